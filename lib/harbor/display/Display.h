@@ -1,0 +1,115 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureArea.h"
+#include "harbor/graphics/Rect.h"
+
+namespace harbor {
+
+using TimePoint = std::chrono::steady_clock::time_point;
+using Milliseconds = std::chrono::milliseconds;
+
+// A window as the display knows it; 0 is no window.
+using WindowHandle = std::uint32_t;
+
+enum class ShowState { Normal, Maximized, Minimized };
+
+struct WindowParams {
+  std::string Caption;        // UTF-8
+  TRect Outer;                // the described place on the screen and outer size
+  bool Sizeable = true;
+  WindowHandle Owner = 0;     // a box names the window it belongs to
+  const TBitmap* Icon = nullptr;
+  std::string ClassName;      // the program's name, for the window manager
+};
+
+// The window manager's frame around a client area; all 0 without one.
+struct FrameExtents {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend constexpr bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+enum class EventKind {
+  Activated,    // the window got the input focus
+  Deactivated,  // it lost it
+  CloseRequested,
+  Resized,      // Width, Height: the new client size
+  Exposed,      // the whole client area must be presented again
+  Minimized,
+  Restored,
+  Maximized,
+  MouseDown,    // X, Y in client pixels; Button
+  MouseUp,
+  MouseMove,
+  Wheel,        // WheelX, WheelY in notches (positive: right, away from the user); Shift
+  KeyDown,      // Key
+  Quit,         // the session ends (log-off, a signal): leave the loop without closing
+  DisplayLost,  // the connection to the display is gone
+};
+
+enum class MouseButton { Left, Middle, Right };
+enum class Key { Other, Enter, Space, Escape, Tab, Left, Right, Up, Down, F4 };
+
+struct DisplayEvent {
+  EventKind Kind = EventKind::Exposed;
+  WindowHandle Window = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  MouseButton Button = MouseButton::Left;
+  int WheelX = 0;
+  int WheelY = 0;
+  bool Shift = false;
+  bool Alt = false;
+  Key KeyCode = Key::Other;
+};
+
+// Everything the windowing layer needs of a screen. The real display and the
+// headless one implement it; nothing above it knows which one runs.
+//
+// Windows are created hidden. The display reports activation itself: from
+// the window manager's focus, or, where nothing gives focus, when a window is
+// shown. Client pixels belong to the layer: it presents the rectangles it
+// changed, and presents everything again after an Exposed event.
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual WindowHandle CreateWindow(const WindowParams& params) = 0;
+  virtual void DestroyWindow(WindowHandle window) = 0;
+  virtual void ShowWindow(WindowHandle window, ShowState state) = 0;
+  virtual void HideWindow(WindowHandle window) = 0;
+  virtual void SetCaption(WindowHandle window, const std::string& caption) = 0;
+  // Moves the window's outer top-left corner to (x, y) on the screen.
+  virtual void MoveWindow(WindowHandle window, int x, int y) = 0;
+  virtual void FocusWindow(WindowHandle window) = 0;
+
+  virtual TSize ClientSize(WindowHandle window) = 0;
+  virtual FrameExtents Frame(WindowHandle window) = 0;
+  // The screen's usable area, for placing boxes over their owners.
+  virtual TRect ScreenRect() = 0;
+
+  // Shows the given rectangles of the window's client pixels. client has the
+  // window's client size as the layer last saw it.
+  virtual void Present(WindowHandle window, const TBitmap& client,
+                       std::span<const TRect> changed) = 0;
+
+  // The next event, waiting for one at most until deadline (forever without
+  // one). Returns nothing when the deadline has come.
+  virtual std::optional<DisplayEvent> WaitEvent(std::optional<TimePoint> deadline) = 0;
+
+  virtual TimePoint Now() = 0;
+  virtual int PixelsPerInch() = 0;
+};
+
+}  // namespace harbor

@@ -1,0 +1,83 @@
+#include "harbor/graphics/Bitmap.h"
+
+#include <algorithm>
+#include <new>
+
+#include "harbor/core/Exceptions.h"
+
+namespace harbor {
+
+void TBitmap::CheckSize(std::int64_t width, std::int64_t height) {
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+      width * height > kMaxPixels)
+    throw EOutOfMemory();
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  CheckSize(width, height);
+  std::vector<Pixel> resized;
+  try {
+    resized.assign(std::size_t(width) * std::size_t(height), kWhitePixel);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  }
+  const int keep_w = std::min(width, width_);
+  const int keep_h = std::min(height, height_);
+  for (int y = 0; y < keep_h; ++y)
+    std::copy_n(ScanLine(y), keep_w, resized.data() + std::size_t(y) * std::size_t(width));
+  pixels_ = std::move(resized);
+  width_ = width;
+  height_ = height;
+  Changed();
+}
+
+void TBitmap::Assign(int width, int height, std::vector<Pixel> pixels, PaletteRef palette) {
+  CheckSize(width, height);
+  pixels.resize(std::size_t(width) * std::size_t(height), kWhitePixel);
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+  palette_ = std::move(palette);
+  Changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (key_is_set_) return transparent_color_;
+  if (Empty()) return clInvalid;
+  return ColorFromPixel(ScanLine(height_ - 1)[0]);
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+  key_is_set_ = true;
+  transparent_color_ = color;
+  Changed();
+}
+
+const TransparencyMask& TBitmap::Mask() const {
+  if (mask_valid_) return mask_;
+  mask_.Runs.clear();
+  mask_.RowStart.assign(std::size_t(height_) + 1, 0);
+  const TColor key = TransparentColor();
+  // A key with bits above the colour (clInvalid) can equal no pixel.
+  const bool can_match = (key & 0xFF000000) == 0;
+  const Pixel key_pixel = PixelFromColor(key);
+  for (int y = 0; y < height_; ++y) {
+    mask_.RowStart[std::size_t(y)] = std::uint32_t(mask_.Runs.size());
+    const Pixel* row = ScanLine(y);
+    int x = 0;
+    while (x < width_) {
+      while (x < width_ && can_match && row[x] == key_pixel) ++x;
+      const int start = x;
+      while (x < width_ && !(can_match && row[x] == key_pixel)) ++x;
+      if (x > start) mask_.Runs.push_back({start, x - start});
+    }
+  }
+  mask_.RowStart[std::size_t(height_)] = std::uint32_t(mask_.Runs.size());
+  mask_valid_ = true;
+  return mask_;
+}
+
+}  // namespace harbor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "harbor/graphics/Canvas.h"
+#include "harbor/graphics/Color.h"
+#include "harbor/graphics/Palette.h"
+#include "harbor/graphics/Rect.h"
+
+namespace harbor {
+
+// The opaque runs of one row of a transparent picture: the pixels that are
+// copied when it is drawn. Made once from the key colour and kept until the
+// picture or its key changes.
+struct OpaqueRun {
+  std::int32_t Start;
+  std::int32_t Length;
+};
+
+struct TransparencyMask {
+  std::vector<OpaqueRun> Runs;
+  std::vector<std::uint32_t> RowStart;  // Height + 1 offsets into Runs
+};
+
+// A raster picture: width × height pixels in one native 32-bit format
+// (0x00RRGGBB, rows top-down, no padding), an optional shared palette and an
+// optional key colour. An empty picture is 0 × 0 and draws nothing.
+class TBitmap final : private CanvasTarget {
+ public:
+  // Pictures larger than this on a side, or in all, are refused with
+  // EOutOfMemory before anything is allocated.
+  static constexpr std::int64_t kMaxSide = 1 << 16;
+  static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+
+  TBitmap() : canvas_(*this) {}
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  TRect BoundsRect() const { return {0, 0, width_, height_}; }
+
+  // Resizing keeps the pixels that stay inside and fills new ones white.
+  void SetWidth(int width) { SetSize(width, height_); }
+  void SetHeight(int height) { SetSize(width_, height); }
+  void SetSize(int width, int height);
+
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool transparent) { transparent_ = transparent; }
+  // Until a key colour is set, the key is the picture's bottom-left pixel.
+  // A key that matches no pixel (clInvalid) makes every pixel opaque.
+  TColor TransparentColor() const;
+  void SetTransparentColor(TColor color);
+
+  const PaletteRef& Palette() const { return palette_; }
+  // Pixels are stored in true colour, so giving a picture a palette changes
+  // none of them; the palette travels with the picture for its users.
+  void SetPalette(PaletteRef palette) { palette_ = std::move(palette); }
+
+  TCanvas& Canvas() { return canvas_; }
+
+  // Reads a BMP file, looked up as named (relative to the current folder).
+  // Throws EFOpenError, EReadError, EInvalidGraphic, EOutOfMemory. An empty
+  // file leaves the picture empty.
+  void LoadFromFile(const std::string& file_name);
+  void LoadFromBytes(std::span<const std::uint8_t> bytes);
+
+  Pixel* ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+  const Pixel* ScanLine(int y) const {
+    return pixels_.data() + std::size_t(y) * std::size_t(width_);
+  }
+  std::span<const Pixel> PixelData() const { return pixels_; }
+
+  // Callers that write pixels directly tell the picture, so that what was
+  // made from the old pixels (the transparency mask) is made again.
+  void Changed() { mask_valid_ = false; }
+
+  const TransparencyMask& Mask() const;
+
+  // Replaces size, pixels and palette at once; used by decoders.
+  void Assign(int width, int height, std::vector<Pixel> pixels, PaletteRef palette);
+
+  // The guard in front of every picture allocation.
+  static void CheckSize(std::int64_t width, std::int64_t height);
+
+ private:
+  TBitmap& CanvasSurface() override { return *this; }
+  void CanvasChanged(const TRect&) override { Changed(); }
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+  PaletteRef palette_;
+  bool transparent_ = false;
+  bool key_is_set_ = false;
+  TColor transparent_color_ = clInvalid;
+  TCanvas canvas_;
+  mutable TransparencyMask mask_;
+  mutable bool mask_valid_ = false;
+};
+
+}  // namespace harbor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/CopyMode.h"
+#include "harbor/graphics/Rect.h"
+
+// The pixel loops behind every canvas operation, on pictures directly.
+// Each clips to both pictures before touching a pixel.
+namespace harbor::blit {
+
+// Copies src_rect of src into dst_rect of dst (see TCanvas::CopyRect).
+void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
+              TCopyMode mode);
+
+// Draws src at (x, y) through its transparency mask.
+void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode);
+
+void Fill(TBitmap& dst, const TRect& rect, Pixel pixel);
+
+}  // namespace harbor::blit

@@ -1,0 +1,41 @@
+#include "harbor/graphics/Canvas.h"
+
+#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/Blit.h"
+
+namespace harbor {
+
+TColor TCanvas::Pixels(int x, int y) {
+  const TBitmap& surface = target_.CanvasSurface();
+  if (!surface.BoundsRect().Contains(x, y)) return clInvalid;
+  return ColorFromPixel(surface.ScanLine(y)[x]);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  FillRect(Bounds(x, y, 1, 1), color);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect) {
+  const TBitmap& from = source.target_.CanvasSurface();
+  blit::CopyRect(target_.CanvasSurface(), dest, from, source_rect, copy_mode_);
+  target_.CanvasChanged(dest);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& picture) {
+  TBitmap& surface = target_.CanvasSurface();
+  const TRect place = Bounds(x, y, picture.Width(), picture.Height());
+  if (picture.Transparent())
+    blit::DrawKeyed(surface, x, y, picture, copy_mode_);
+  else
+    blit::CopyRect(surface, place, picture, picture.BoundsRect(), copy_mode_);
+  target_.CanvasChanged(place);
+}
+
+void TCanvas::FillRect(const TRect& rect, TColor color) {
+  blit::Fill(target_.CanvasSurface(), rect, PixelFromColor(ColorToRGB(color)));
+  target_.CanvasChanged(rect);
+}
+
+TRect TCanvas::ClipRect() { return target_.CanvasSurface().BoundsRect(); }
+
+}  // namespace harbor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/Canvas.h"
+
+namespace harbor {
+
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+  friend constexpr bool operator==(const TSize&, const TSize&) = default;
+};
+
+// The drawing surface of a picture control. It has no picture until it is
+// first used; then it gets a white one of the size its owner has at that
+// moment. Every drawing on it is reported, so the owner can repaint.
+class PictureArea final : private CanvasTarget {
+ public:
+  using SizeNow = std::function<TSize()>;
+  using OnDrawn = std::function<void()>;
+
+  PictureArea(SizeNow size_now, OnDrawn on_drawn)
+      : size_now_(std::move(size_now)), on_drawn_(std::move(on_drawn)), canvas_(*this) {}
+  PictureArea(const PictureArea&) = delete;
+  PictureArea& operator=(const PictureArea&) = delete;
+
+  TCanvas& Canvas() { return canvas_; }
+  // Null until the first use of the canvas.
+  const TBitmap* Picture() const { return picture_.get(); }
+
+ private:
+  TBitmap& CanvasSurface() override;
+  void CanvasChanged(const TRect&) override;
+
+  SizeNow size_now_;
+  OnDrawn on_drawn_;
+  std::unique_ptr<TBitmap> picture_;
+  TCanvas canvas_;
+};
+
+}  // namespace harbor

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs, with apt-get and only when missing, every Debian package that the
+# build, the tests, the benchmarks and the programs need. Safe to run again.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the real display and the text in our windows
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  # independent decoders the reader is held against
+  imagemagick python3-pil
+  # a virtual X server, a window manager and X tools for end-to-end tests
+  xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps wmctrl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
