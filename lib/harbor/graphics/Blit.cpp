@@ -126,8 +126,10 @@ void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRe
   dst.Changed();
 }
 
-void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode) {
-  const TRect clipped = Bounds(x, y, src.Width(), src.Height()).Intersect(dst.BoundsRect());
+void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
+               const TRect& clip) {
+  const TRect clipped =
+      Bounds(x, y, src.Width(), src.Height()).Intersect(dst.BoundsRect()).Intersect(clip);
   if (clipped.IsEmpty()) return;
   const TransparencyMask& mask = src.Mask();
   for (int dy = clipped.Top; dy < clipped.Bottom; ++dy) {

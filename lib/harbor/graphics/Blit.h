@@ -12,8 +12,9 @@ namespace harbor::blit {
 void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
               TCopyMode mode);
 
-// Draws src at (x, y) through its transparency mask.
-void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode);
+// Draws src at (x, y) through its transparency mask, touching only pixels
+// inside clip (and dst).
+void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode, const TRect& clip);
 
 void Fill(TBitmap& dst, const TRect& rect, Pixel pixel);
 

@@ -25,7 +25,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   TBitmap& surface = target_.CanvasSurface();
   const TRect place = Bounds(x, y, picture.Width(), picture.Height());
   if (picture.Transparent())
-    blit::DrawKeyed(surface, x, y, picture, copy_mode_);
+    blit::DrawKeyed(surface, x, y, picture, copy_mode_, surface.BoundsRect());
   else
     blit::CopyRect(surface, place, picture, picture.BoundsRect(), copy_mode_);
   target_.CanvasChanged(place);

@@ -28,8 +28,11 @@ class PictureArea final : private CanvasTarget {
   PictureArea& operator=(const PictureArea&) = delete;
 
   TCanvas& Canvas() { return canvas_; }
-  // Null until the first use of the canvas.
+  // Null until the first use of the canvas or a picture is given.
   const TBitmap* Picture() const { return picture_.get(); }
+  TBitmap* Picture() { return picture_.get(); }
+  // Gives the area a picture of its own (a stored one), replacing any.
+  void SetPicture(std::unique_ptr<TBitmap> picture) { picture_ = std::move(picture); }
 
  private:
   TBitmap& CanvasSurface() override;
