@@ -51,6 +51,7 @@ TColor TBitmap::TransparentColor() const {
 }
 
 void TBitmap::SetTransparentColor(TColor color) {
+  if (key_is_set_ && color == transparent_color_) return;
   key_is_set_ = true;
   transparent_color_ = color;
   Changed();
@@ -60,8 +61,9 @@ const TransparencyMask& TBitmap::Mask() const {
   if (mask_valid_) return mask_;
   mask_.Runs.clear();
   mask_.RowStart.assign(std::size_t(height_) + 1, 0);
-  const TColor key = TransparentColor();
-  // A key with bits above the colour (clInvalid) can equal no pixel.
+  const TColor stated = TransparentColor();
+  const TColor key = IsSystemColor(stated) ? ColorToRGB(stated) : stated;
+  // Any other key with bits above the colour (clInvalid) can equal no pixel.
   const bool can_match = (key & 0xFF000000) == 0;
   const Pixel key_pixel = PixelFromColor(key);
   for (int y = 0; y < height_; ++y) {

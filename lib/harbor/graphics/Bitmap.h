@@ -52,7 +52,8 @@ class TBitmap final : private CanvasTarget {
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent) { transparent_ = transparent; }
   // Until a key colour is set, the key is the picture's bottom-left pixel.
-  // A key that matches no pixel (clInvalid) makes every pixel opaque.
+  // A system colour keys the colour it stands for; a key with other bits
+  // above the colour (clInvalid) matches no pixel, so every pixel is opaque.
   TColor TransparentColor() const;
   void SetTransparentColor(TColor color);
 

@@ -12,6 +12,10 @@ namespace harbor::blit {
 void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
               TCopyMode mode);
 
+// Draws the whole of src, unscaled, at (x, y), touching only pixels inside
+// clip (and dst).
+void DrawOpaque(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode, const TRect& clip);
+
 // Draws src at (x, y) through its transparency mask, touching only pixels
 // inside clip (and dst).
 void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode, const TRect& clip);

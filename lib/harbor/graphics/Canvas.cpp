@@ -23,12 +23,11 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_r
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   TBitmap& surface = target_.CanvasSurface();
-  const TRect place = Bounds(x, y, picture.Width(), picture.Height());
   if (picture.Transparent())
     blit::DrawKeyed(surface, x, y, picture, copy_mode_, surface.BoundsRect());
   else
-    blit::CopyRect(surface, place, picture, picture.BoundsRect(), copy_mode_);
-  target_.CanvasChanged(place);
+    blit::DrawOpaque(surface, x, y, picture, copy_mode_, surface.BoundsRect());
+  target_.CanvasChanged(Bounds(x, y, picture.Width(), picture.Height()));
 }
 
 void TCanvas::FillRect(const TRect& rect, TColor color) {

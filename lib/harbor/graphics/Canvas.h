@@ -38,7 +38,8 @@ class TCanvas {
 
   // Copies source_rect of source into dest with this canvas's copy mode,
   // stretching (nearest pixel) when the sizes differ and mirroring when one
-  // side of a rectangle is given reversed. Parts of source_rect outside the
+  // side of a rectangle is given reversed (a reversed side covers the same
+  // pixels as its upright form). Parts of source_rect outside the
   // source picture read as white. The source is not changed or notified.
   void CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect);
 

@@ -6,7 +6,9 @@ namespace harbor {
 
 // How a copy combines source and destination pixels. The values are the
 // classic raster-operation codes, so a copy mode written as a number in a
-// program or a window description keeps its meaning.
+// program or a window description keeps its meaning. Any other code may be
+// given too and acts by its truth table; the pattern it may name is white,
+// as canvases have no brush.
 enum class TCopyMode : std::uint32_t {
   Blackness = 0x00000042,
   DstInvert = 0x00550009,

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace harbor {
+
+// Rectangle arithmetic is done in 64 bits and clamped back, so a place near
+// either end of the 32-bit range plus a size stays on its side instead of
+// wrapping round to the other.
+constexpr std::int32_t SaturateToInt32(std::int64_t value) {
+  return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+}
 
 struct TPoint {
   std::int32_t X = 0;
@@ -18,14 +27,15 @@ struct TRect {
   std::int32_t Right = 0;
   std::int32_t Bottom = 0;
 
-  constexpr std::int32_t Width() const { return Right - Left; }
-  constexpr std::int32_t Height() const { return Bottom - Top; }
+  constexpr std::int32_t Width() const { return SaturateToInt32(std::int64_t(Right) - Left); }
+  constexpr std::int32_t Height() const { return SaturateToInt32(std::int64_t(Bottom) - Top); }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   constexpr bool Contains(std::int32_t x, std::int32_t y) const {
     return x >= Left && x < Right && y >= Top && y < Bottom;
   }
   constexpr TRect Offset(std::int32_t dx, std::int32_t dy) const {
-    return {Left + dx, Top + dy, Right + dx, Bottom + dy};
+    return {SaturateToInt32(std::int64_t(Left) + dx), SaturateToInt32(std::int64_t(Top) + dy),
+            SaturateToInt32(std::int64_t(Right) + dx), SaturateToInt32(std::int64_t(Bottom) + dy)};
   }
   // The common part; empty rectangles compare by IsEmpty, not by value.
   constexpr TRect Intersect(const TRect& o) const {
@@ -51,7 +61,7 @@ constexpr TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right,
 
 // A rectangle from a place and a size: (x, y, x + w, y + h).
 constexpr TRect Bounds(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  return {x, y, x + w, y + h};
+  return {x, y, SaturateToInt32(std::int64_t(x) + w), SaturateToInt32(std::int64_t(y) + h)};
 }
 
 }  // namespace harbor
