@@ -1,0 +1,179 @@
+#include "BmpHeader.h"
+
+#include <bit>
+#include <optional>
+
+#include "harbor/core/Exceptions.h"
+#include "harbor/graphics/Bitmap.h"
+
+namespace harbor::bmp {
+namespace {
+
+constexpr std::uint16_t kFileMagic = 0x4D42;  // "BM" read little-endian
+constexpr std::uint32_t kMaxColorCount = 256;
+
+// The fields every header kind gives, before they are checked.
+struct RawHeader {
+  BmpHeaderKind Kind = BmpHeaderKind::Info;
+  std::int64_t Width = 0;
+  std::int64_t Height = 0;
+  std::uint16_t Planes = 0;
+  std::uint16_t BitsPerPixel = 0;
+  std::uint32_t Compression = 0;
+  std::uint32_t ColorsUsed = 0;
+  std::optional<BmpMasks> HeaderMasks;
+};
+
+std::optional<BmpHeaderKind> KindOfSize(std::uint32_t size) {
+  switch (size) {
+    case std::uint32_t(BmpHeaderKind::Core):
+    case std::uint32_t(BmpHeaderKind::Info):
+    case std::uint32_t(BmpHeaderKind::V2):
+    case std::uint32_t(BmpHeaderKind::V3):
+    case std::uint32_t(BmpHeaderKind::V4):
+    case std::uint32_t(BmpHeaderKind::V5):
+      return BmpHeaderKind(size);
+    default:
+      return std::nullopt;
+  }
+}
+
+RawHeader ReadCoreFields(ByteReader& reader) {
+  RawHeader raw;
+  raw.Kind = BmpHeaderKind::Core;
+  raw.Width = reader.U16();
+  raw.Height = reader.U16();
+  raw.Planes = reader.U16();
+  raw.BitsPerPixel = reader.U16();
+  return raw;
+}
+
+RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind) {
+  RawHeader raw;
+  raw.Kind = kind;
+  raw.Width = reader.I32();
+  raw.Height = reader.I32();
+  raw.Planes = reader.U16();
+  raw.BitsPerPixel = reader.U16();
+  raw.Compression = reader.U32();
+  reader.Skip(12);  // image size and resolution: not needed to read pixels
+  raw.ColorsUsed = reader.U32();
+  reader.Skip(4);  // important colours
+  if (kind != BmpHeaderKind::Info) {
+    BmpMasks masks;
+    masks.Red = reader.U32();
+    masks.Green = reader.U32();
+    masks.Blue = reader.U32();
+    raw.HeaderMasks = masks;
+  }
+  return raw;
+}
+
+bool IsKnownDepth(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+bool CompressionFitsDepth(std::uint32_t compression, int bits) {
+  switch (compression) {
+    case std::uint32_t(BmpCompression::Rgb):
+      return true;
+    case std::uint32_t(BmpCompression::Rle8):
+      return bits == 8;
+    case std::uint32_t(BmpCompression::Rle4):
+      return bits == 4;
+    case std::uint32_t(BmpCompression::BitFields):
+      return bits == 16 || bits == 32;
+    default:
+      return false;
+  }
+}
+
+bool IsRunLength(BmpCompression compression) {
+  return compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4;
+}
+
+std::uint32_t TableEntries(const RawHeader& raw) {
+  const bool indexed = raw.BitsPerPixel <= 8;
+  if (raw.Kind == BmpHeaderKind::Core) return indexed ? 1u << raw.BitsPerPixel : 0;
+  if (raw.ColorsUsed == 0 && indexed) return 1u << raw.BitsPerPixel;
+  return raw.ColorsUsed;
+}
+
+BmpInfo CheckHeader(const RawHeader& raw) {
+  if (raw.Planes != 1 || !IsKnownDepth(raw.BitsPerPixel) ||
+      !CompressionFitsDepth(raw.Compression, raw.BitsPerPixel))
+    throw EInvalidGraphic();
+  const auto compression = BmpCompression(raw.Compression);
+  const bool top_down = raw.Height < 0;
+  if (raw.Width <= 0 || raw.Height == 0 || (top_down && IsRunLength(compression)) ||
+      raw.ColorsUsed > kMaxColorCount)
+    throw EInvalidGraphic();
+  const std::int64_t rows = top_down ? -raw.Height : raw.Height;
+  TBitmap::CheckSize(raw.Width, rows);
+
+  BmpInfo info;
+  info.Header = raw.Kind;
+  info.Width = int(raw.Width);
+  info.Height = int(rows);
+  info.BitsPerPixel = raw.BitsPerPixel;
+  info.Compression = compression;
+  info.RowOrder = top_down ? BmpRowOrder::TopDown : BmpRowOrder::BottomUp;
+  info.ColorCount = TableEntries(raw);
+  if (raw.HeaderMasks) info.Masks = *raw.HeaderMasks;
+  return info;
+}
+
+BmpMasks DefaultMasks(int bits) {
+  if (bits == 16) return {0x7C00, 0x03E0, 0x001F};
+  if (bits == 32) return {0x00FF0000, 0x0000FF00, 0x000000FF};
+  return {};
+}
+
+// One run of set bits, or none.
+bool IsContiguous(std::uint32_t mask) {
+  if (mask == 0) return true;
+  const std::uint32_t low_aligned = mask >> std::countr_zero(mask);
+  return (low_aligned & (low_aligned + 1)) == 0;
+}
+
+}  // namespace
+
+FileHeader ReadFileHeader(ByteReader& reader) {
+  const std::uint16_t magic = reader.U16();
+  reader.Skip(8);  // file size and two reserved fields: not to be trusted
+  FileHeader header;
+  header.PixelOffset = reader.U32();
+  if (magic != kFileMagic) throw EInvalidGraphic();
+  return header;
+}
+
+BmpInfo ReadInfoHeader(ByteReader& reader) {
+  const std::size_t start = reader.Position();
+  const std::uint32_t size = reader.U32();
+  const auto kind = KindOfSize(size);
+  if (!kind) throw EInvalidGraphic();
+  // The whole header is there before any field of it is judged, so a file
+  // ending inside it is a read error whatever its fields say.
+  if (size - 4 > reader.Remaining()) throw EReadError();
+  const RawHeader raw =
+      *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind);
+  reader.Skip(size - (reader.Position() - start));
+  return CheckHeader(raw);
+}
+
+void ReadMasks(ByteReader& reader, BmpInfo& info) {
+  if (info.Compression != BmpCompression::BitFields) {
+    info.Masks = DefaultMasks(info.BitsPerPixel);
+    return;
+  }
+  if (info.Header == BmpHeaderKind::Info) {
+    info.Masks.Red = reader.U32();
+    info.Masks.Green = reader.U32();
+    info.Masks.Blue = reader.U32();
+  }
+  const BmpMasks& m = info.Masks;
+  if (!IsContiguous(m.Red) || !IsContiguous(m.Green) || !IsContiguous(m.Blue))
+    throw EInvalidGraphic();
+}
+
+}  // namespace harbor::bmp

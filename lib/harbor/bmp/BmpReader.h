@@ -1,0 +1,102 @@
+#pragma once
+
+// The Windows BMP reader behind TBitmap::LoadFromBytes and LoadFromFile.
+//
+// Read: a 14-byte file header beginning "BM"; the 12-byte core header
+// (3-byte colour-table entries) or the 40-byte info header and its longer
+// forms of 52, 56, 108 and 124 bytes (4-byte entries); uncompressed pictures
+// of 1, 4, 8, 16, 24 and 32 bits per pixel, bit-field pictures of 16 and 32
+// bits with any contiguous masks, RLE8 and RLE4. Rows are bottom-up, or
+// top-down when the height is negative. Every picture comes out as
+// 0x00RRGGBB pixels, top row first.
+//
+// How the reader settles what a file leaves open:
+// - Header sizes other than 12, 40, 52, 56, 108 and 124 (among them the short
+//   16..39-byte forms, too short for the fields we need) are not valid.
+// - A width or height of 0, a negative width, or a negative height on a
+//   run-length-encoded picture is not valid: no picture can be made of it.
+// - A colour count over 256 is not valid. A count between 2^bits and 256 is
+//   read (the pixel rows follow it) but only the first 2^bits entries form
+//   the palette; pixels of bit-field and true-colour pictures ignore the table.
+// - A palette index beyond the colour table gives black.
+// - Bit masks come from the header fields of 52 bytes and longer headers, or
+//   from the 12 bytes after a 40-byte header; they count only for bit-field
+//   pictures. A mask must be one run of set bits (or empty: that channel is
+//   0). Each channel is scaled to 8 bits by rounding to nearest, so all ones
+//   give 255 and 0 stays 0. Alpha is ignored.
+// - The pixel rows start at the file header's offset when that lies at or
+//   past the end of the tables; an offset pointing into the headers or tables
+//   (0 included) means the rows follow the tables directly.
+// - The image-size field is ignored; data after the rows (or after the
+//   end-of-picture mark) is ignored.
+// - A file that ends inside its pixel rows keeps the complete rows present;
+//   all other pixels are white, like those of a new picture. Pixels that a
+//   run-length stream skips (deltas, early ends of line or picture, a stream
+//   cut short) are white too.
+// - Runs and deltas that leave the picture are clipped: nothing is written
+//   outside it and the stream goes on at the next end of line.
+//
+// Failures: a file ending inside its headers, masks or colour table raises
+// EReadError; anything else the reader can't turn into a picture raises
+// EInvalidGraphic; a picture beyond TBitmap::CheckSize, or memory running out,
+// raises EOutOfMemory before the allocation.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "harbor/graphics/Color.h"
+#include "harbor/graphics/Palette.h"
+
+namespace harbor {
+
+// The header kinds, named by the size field that tells them apart.
+enum class BmpHeaderKind : std::uint32_t {
+  Core = 12,
+  Info = 40,
+  V2 = 52,
+  V3 = 56,
+  V4 = 108,
+  V5 = 124,
+};
+
+enum class BmpCompression : std::uint32_t {
+  Rgb = 0,
+  Rle8 = 1,
+  Rle4 = 2,
+  BitFields = 3,
+};
+
+enum class BmpRowOrder { BottomUp, TopDown };
+
+struct BmpMasks {
+  std::uint32_t Red = 0;
+  std::uint32_t Green = 0;
+  std::uint32_t Blue = 0;
+};
+
+struct BmpInfo {
+  BmpHeaderKind Header = BmpHeaderKind::Info;
+  int Width = 0;
+  int Height = 0;  // rows, always positive; RowOrder tells their order
+  int BitsPerPixel = 0;
+  BmpCompression Compression = BmpCompression::Rgb;
+  BmpRowOrder RowOrder = BmpRowOrder::BottomUp;
+  std::uint32_t ColorCount = 0;  // colour-table entries stored in the file
+  BmpMasks Masks;                // in effect for 16 and 32 bits per pixel
+};
+
+struct BmpPicture {
+  BmpInfo Info;
+  std::vector<Pixel> Pixels;  // Info.Width × Info.Height, top row first
+  PaletteRef Palette;         // for 8 bits per pixel or fewer
+};
+
+// The header of a BMP file, checked as DecodeBmp checks it; throws the same
+// exceptions for the same faults of the headers and masks.
+BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes);
+
+// A whole non-empty BMP file.
+BmpPicture DecodeBmp(std::span<const std::uint8_t> bytes);
+
+}  // namespace harbor
