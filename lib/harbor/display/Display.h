@@ -98,6 +98,8 @@ class Display {
   virtual FrameExtents Frame(WindowHandle window) = 0;
   // The screen's usable area, for placing boxes over their owners.
   virtual TRect ScreenRect() = 0;
+  // Where a window's frame is on the screen, where the display can tell.
+  virtual std::optional<TRect> OuterRect(WindowHandle) { return std::nullopt; }
 
   // Shows the given rectangles of the window's client pixels. client has the
   // window's client size as the layer last saw it.

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "harbor/display/Display.h"
+
+namespace harbor {
+
+// A display without a screen, for tests and tools. Windows are pixel buffers
+// a test can read; time is virtual and moves only when the loop waits, so a
+// run is the same on every machine. The test schedules what the user does
+// (At) and reads what was presented (Screen).
+class HeadlessDisplay final : public Display {
+ public:
+  enum class Activation { OnShow, ByTestOnly };
+
+  struct Options {
+    int PixelsPerInch = 96;
+    FrameExtents Frame{};
+    TRect Screen{0, 0, 1280, 1024};
+    Activation ActivateOn = Activation::OnShow;
+  };
+
+  struct WindowState {
+    WindowParams Params;
+    TRect Outer;
+    bool Visible = false;
+    ShowState State = ShowState::Normal;
+    bool Destroyed = false;
+    bool Focused = false;
+    TBitmap Screen;  // what was presented, at the client size
+    int Presents = 0;
+    std::vector<TRect> LastChanged;
+  };
+
+  using Action = std::function<void(HeadlessDisplay&)>;
+
+  HeadlessDisplay() : HeadlessDisplay(Options{}) {}
+  explicit HeadlessDisplay(Options options);
+
+  // Display
+  WindowHandle CreateWindow(const WindowParams& params) override;
+  void DestroyWindow(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, ShowState state) override;
+  void HideWindow(WindowHandle window) override;
+  void SetCaption(WindowHandle window, const std::string& caption) override;
+  void MoveWindow(WindowHandle window, int x, int y) override;
+  void FocusWindow(WindowHandle window) override;
+  TSize ClientSize(WindowHandle window) override;
+  FrameExtents Frame(WindowHandle window) override;
+  TRect ScreenRect() override { return options_.Screen; }
+  std::optional<TRect> OuterRect(WindowHandle window) override { return State(window).Outer; }
+  void Present(WindowHandle window, const TBitmap& client,
+               std::span<const TRect> changed) override;
+  std::optional<DisplayEvent> WaitEvent(std::optional<TimePoint> deadline) override;
+  TimePoint Now() override { return now_; }
+  int PixelsPerInch() override { return options_.PixelsPerInch; }
+
+  // The test's side: schedule actions at a virtual time since the start; the
+  // loop reaches them as it waits. When nothing more can happen, or past
+  // EndAt, waiting reports the end of the session.
+  void At(Milliseconds since_start, Action action);
+  void EndAt(Milliseconds since_start) { end_at_ = start_ + since_start; }
+  Milliseconds Elapsed() const {
+    return std::chrono::duration_cast<Milliseconds>(now_ - start_);
+  }
+
+  // Moves the clock on as a slow handler would.
+  void Spend(Milliseconds time) { now_ += time; }
+
+  // What a user does to a window; each posts the events a screen would.
+  void Post(DisplayEvent event) { queue_.push_back(event); }
+  void Activate(WindowHandle window);
+  void Deactivate(WindowHandle window);
+  void Minimize(WindowHandle window);
+  void Restore(WindowHandle window);
+  void Maximize(WindowHandle window);
+  void ResizeOuter(WindowHandle window, int width, int height);
+  void RequestClose(WindowHandle window);
+  void Click(WindowHandle window, int x, int y);
+  void PressKey(WindowHandle window, Key key);
+  void Wheel(WindowHandle window, int notches_x, int notches_y, bool shift);
+  void MouseDown(WindowHandle window, int x, int y);
+  void MouseMove(WindowHandle window, int x, int y);
+  void MouseUp(WindowHandle window, int x, int y);
+
+  // What a test reads.
+  const WindowState& Window(WindowHandle window) const;
+  std::vector<WindowHandle> Windows() const;  // not destroyed, in creation order
+  WindowHandle FindOwnedBy(WindowHandle owner) const;
+  WindowHandle Focused() const;
+
+ private:
+  WindowState& State(WindowHandle window);
+  void PostFor(EventKind kind, WindowHandle window);
+  void SetFocus(WindowHandle window);
+  void PostResized(WindowHandle window);
+  void RunDueActions();
+
+  Options options_;
+  TimePoint start_{};
+  TimePoint now_{};
+  std::optional<TimePoint> end_at_;
+  std::map<WindowHandle, std::unique_ptr<WindowState>> windows_;
+  WindowHandle next_handle_ = 1;
+  std::deque<DisplayEvent> queue_;
+  std::multimap<TimePoint, Action> actions_;
+};
+
+}  // namespace harbor

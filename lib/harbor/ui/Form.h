@@ -1,0 +1,189 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harbor/core/Resources.h"
+#include "harbor/display/Display.h"
+#include "harbor/ui/AutoScroll.h"
+#include "harbor/ui/Component.h"
+#include "harbor/ui/Control.h"
+#include "harbor/ui/MessageLoop.h"
+
+namespace harbor {
+
+class TApplication;
+class TTimer;
+
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;  // negative: the characters' height in pixels at PixelsPerInch
+  TColor Color = clWindowText;
+};
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+// A window made from its description. A program's form class publishes its
+// handlers and control fields by name, then loads its description, which
+// creates the controls and timers, binds events to the published handlers,
+// scales the controls to the display's font and makes the window.
+class TForm : public TComponent, private WindowTarget {
+ public:
+  ~TForm() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TFont& Font() { return font_; }
+  TBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TBorderStyle style) { border_style_ = style; }
+  int PixelsPerInch() const { return pixels_per_inch_; }
+  void SetPixelsPerInch(int ppi) { pixels_per_inch_ = ppi; }
+  int TextHeight() const { return text_height_; }
+  void SetTextHeight(int height) { text_height_ = height; }
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool scaled) { scaled_ = scaled; }
+  bool AutoScroll() const { return auto_scroll_; }
+  void SetAutoScroll(bool auto_scroll);
+
+  // The outer place and size on the screen, as described.
+  TRect BoundsRect() const { return bounds_; }
+  void SetBounds(int left, int top, int width, int height);
+
+  // The area the controls live in: the client area less the scroll bars.
+  int ClientWidth() const { return scroll_.ControlArea.Width(); }
+  int ClientHeight() const { return scroll_.ControlArea.Height(); }
+  const ScrollAxis& HorzScrollBar() const { return scroll_.Horz; }
+  const ScrollAxis& VertScrollBar() const { return scroll_.Vert; }
+  // Scrolls as the user does with the bars; positions are clamped.
+  void ScrollTo(int horz_position, int vert_position);
+
+  std::span<TControl* const> Controls() const { return controls_; }
+  TComponent* FindComponent(std::string_view name) const;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+
+  bool Visible() const { return visible_; }
+  void Show(ShowState state = ShowState::Normal);
+  void Hide();
+  // As the user's close command: asks OnClose, then hides the window or, for
+  // the main window, ends the application.
+  void Close();
+
+  WindowHandle Handle() const { return handle_; }
+  TApplication& Application() { return application_; }
+  MessageLoop& Loop();
+  const TBitmap& ClientPixels() const { return client_; }
+
+  // For the controls.
+  void InvalidateRect(const TRect& rect, Erase erase);
+  void ControlsChanged();
+  TTimer& AddTimer(std::string name);
+  template <class C>
+  C& AddControl(std::string name) {
+    auto control = std::make_unique<C>(*this);
+    C& ref = *control;
+    ref.SetName(std::move(name));
+    controls_.push_back(&ref);
+    AddComponent(std::move(control));
+    return ref;
+  }
+
+  // Used while a description is read.
+  const TNotifyEvent* FindNotifyHandler(const std::string& name) const;
+  const TCloseEvent* FindCloseHandler(const std::string& name) const;
+  // False when the form has a field of that name for another class.
+  bool BindField(TComponent& component);
+  const std::string& ClassName() const { return class_name_; }
+
+ protected:
+  TForm(TApplication& application, std::string class_name);
+
+  template <class F>
+  void Publish(std::string name, void (F::*handler)(TObject&)) {
+    notify_handlers_[std::move(name)] = [this, handler](TObject& sender) {
+      (static_cast<F*>(this)->*handler)(sender);
+    };
+  }
+  template <class F>
+  void Publish(std::string name, void (F::*handler)(TObject&, TCloseAction&)) {
+    close_handlers_[std::move(name)] = [this, handler](TObject& sender, TCloseAction& action) {
+      (static_cast<F*>(this)->*handler)(sender, action);
+    };
+  }
+  template <class C>
+  void Publish(std::string name, C*& field) {
+    fields_[std::move(name)] = [&field](TComponent& component) {
+      auto* typed = dynamic_cast<C*>(&component);
+      if (typed) field = typed;
+      return typed != nullptr;
+    };
+  }
+
+  // Reads the description named description_name from resources (pictures
+  // it names come from there too), then runs OnCreate. Throws
+  // EDescriptionError for anything the description names that is unknown.
+  void Load(std::span<const Resource> resources, std::string_view description_name);
+
+ private:
+  struct Mark {
+    TRect Rect;
+    Erase Fill;
+  };
+
+  void AddComponent(std::unique_ptr<TComponent> component);
+  void CreateWindowNow();
+  void ScaleControls();
+  void Layout();
+  void InvalidateAll();
+  void ResizeClient(TSize size);
+
+  // WindowTarget
+  void HandleEvent(const DisplayEvent& event) override;
+  void PaintPending() override;
+  void PaintMark(const Mark& mark);
+  void PaintScrollBars();
+  void HandleMouse(const DisplayEvent& event);
+  void HandleWheel(const DisplayEvent& event);
+  void HandleKey(const DisplayEvent& event);
+  TRect HorzBarRect() const;
+  TRect VertBarRect() const;
+  int BarThickness() const;
+
+  TApplication& application_;
+  std::string class_name_;
+  std::string caption_;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  TBorderStyle border_style_ = TBorderStyle::bsSizeable;
+  int pixels_per_inch_ = 96;
+  int text_height_ = 13;
+  bool scaled_ = true;
+  bool auto_scroll_ = true;
+  TRect bounds_;
+  bool visible_ = false;
+
+  std::vector<std::unique_ptr<TComponent>> components_;
+  std::vector<TControl*> controls_;
+  std::map<std::string, TNotifyEvent> notify_handlers_;
+  std::map<std::string, TCloseEvent> close_handlers_;
+  std::map<std::string, std::function<bool(TComponent&)>> fields_;
+
+  WindowHandle handle_ = 0;
+  TBitmap client_;
+  ScrollLayout scroll_;
+  std::vector<Mark> marks_;
+  bool bars_dirty_ = false;
+  bool present_all_ = false;
+};
+
+}  // namespace harbor

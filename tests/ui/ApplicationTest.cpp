@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "TestForm.h"
+
+namespace harbor::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotAndLowerCasedAfterItsFirstCharacter) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/seablit", "seablit"},
+      {"seaslide", "seaslide"},
+      {"./SeaBlit.exe", "Seablit"},
+      {"/opt/x.y/SEA.BLIT.old", "Sea"},
+      {"/opt/bin/.hidden", ""},
+      {"/opt/bin/", ""},
+      {"/opt/СУДНО", "Судно"},
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitle(path), title) << path;
+}
+
+constexpr const char* kPlainForm = R"(Form1: TTestForm
+  Left = 100
+  Top = 50
+  Width = 300
+  Height = 200
+  Caption = "Окно"
+  OnActivate = Activate
+  OnCreate = Create
+  OnClose = Closing
+)";
+
+TEST(Application, ShowsTheMainFormActivatesItOnceAndEndsWithZeroWhenItIsClosed) {
+  HeadlessDisplay::Options options;
+  options.Frame = {4, 20, 4, 4};
+  HeadlessDisplay display(options);
+  TApplication application(display, "/usr/bin/seatest");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  EXPECT_EQ(form.Creations, 1);
+  EXPECT_EQ(form.Activations, 0);
+
+  const WindowHandle window = form.Handle();
+  display.At(100ms, [&](HeadlessDisplay& d) {
+    EXPECT_EQ(form.Activations, 1);
+    d.Minimize(window);
+    d.Restore(window);
+  });
+  display.At(200ms, [&](HeadlessDisplay& d) {
+    d.Deactivate(window);
+    d.Activate(window);
+  });
+  display.At(300ms, [&](HeadlessDisplay& d) {
+    d.RequestClose(window);
+    d.RequestClose(window);
+  });
+  EXPECT_EQ(application.Run(), 0);
+
+  EXPECT_EQ(form.Activations, 1);
+  EXPECT_EQ(form.Closes, 1);
+  EXPECT_EQ(display.Elapsed(), 300ms);
+  const auto& state = display.Window(window);
+  EXPECT_EQ(state.Params.Caption, "Окно");
+  EXPECT_EQ(state.Params.ClassName, "seatest");
+  EXPECT_EQ(state.Params.Outer, Bounds(100, 50, 300, 200));
+  EXPECT_EQ(state.Screen.Width(), 292);
+  EXPECT_EQ(state.Screen.Height(), 176);
+}
+
+TEST(Application, TheWindowGoesWithTheApplicationObject) {
+  HeadlessDisplay display;
+  WindowHandle window = 0;
+  {
+    TApplication application(display, "t");
+    window = application.CreateForm<TTestForm>(kPlainForm).Handle();
+    display.At(10ms, [&](HeadlessDisplay& d) { d.RequestClose(window); });
+    application.Run();
+    EXPECT_FALSE(display.Window(window).Destroyed);
+  }
+  EXPECT_TRUE(display.Window(window).Destroyed);
+}
+
+TEST(Application, AMinimisedStartActivatesNothingUntilTheUserRestoresTheWindow) {
+  HeadlessDisplay display;
+  TApplication application(display, "t");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  display.At(500ms, [&](HeadlessDisplay& d) {
+    EXPECT_EQ(form.Activations, 0);
+    EXPECT_EQ(d.Window(form.Handle()).State, ShowState::Minimized);
+    d.Restore(form.Handle());
+  });
+  display.EndAt(600ms);
+  application.Run(ShowState::Minimized);
+  EXPECT_EQ(form.Activations, 1);
+}
+
+TEST(Application, ASignalEndsTheLoopWithoutClosingTheForm) {
+  HeadlessDisplay display;
+  TApplication application(display, "t");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  display.At(100ms, [](HeadlessDisplay& d) { d.Post(DisplayEvent{EventKind::Quit}); });
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_EQ(display.Elapsed(), 100ms);
+  EXPECT_EQ(form.Closes, 0);
+}
+
+TEST(Application, LosingTheDisplayEndsWithANonZeroCode) {
+  HeadlessDisplay display;
+  TApplication application(display, "t");
+  application.CreateForm<TTestForm>(kPlainForm);
+  display.At(100ms, [](HeadlessDisplay& d) { d.Post(DisplayEvent{EventKind::DisplayLost}); });
+  EXPECT_EQ(application.Run(), 1);
+}
+
+TEST(FailureBox, IsModalOverTheMainFormAndTheMainFormTakesNoInputWhileItIsUp) {
+  HeadlessDisplay display;
+  TApplication application(display, "/usr/bin/seatest");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  form.OnActivated = [] { throw EFOpenError("Cannot open file \"/x/sea.bmp\". No such file or directory"); };
+  WindowHandle box = 0;
+  display.At(100ms, [&](HeadlessDisplay& d) {
+    box = d.FindOwnedBy(form.Handle());
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(d.Window(box).Params.Caption, "seatest");
+    EXPECT_TRUE(d.Window(box).Visible);
+    EXPECT_EQ(d.Focused(), box);
+    d.RequestClose(form.Handle());  // ignored: the box is up
+    d.Activate(form.Handle());      // hands the focus back to the box
+  });
+  display.At(200ms, [&](HeadlessDisplay& d) {
+    EXPECT_EQ(form.Closes, 0);
+    EXPECT_EQ(d.Focused(), box);
+    d.PressKey(box, Key::Tab);  // not a dismissing key
+  });
+  display.At(300ms, [&](HeadlessDisplay& d) {
+    EXPECT_NE(d.FindOwnedBy(form.Handle()), 0u);
+    d.PressKey(box, Key::Space);
+  });
+  display.At(400ms, [&](HeadlessDisplay& d) {
+    EXPECT_EQ(d.FindOwnedBy(form.Handle()), 0u);
+    EXPECT_EQ(d.Focused(), form.Handle());
+    d.RequestClose(form.Handle());
+  });
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_EQ(form.Activations, 1);
+  EXPECT_EQ(form.Closes, 1);
+}
+
+}  // namespace
+}  // namespace harbor::testing
