@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the real display and the text in our windows
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libx11-dev
   # independent decoders the reader is held against
   imagemagick python3-pil
   # a virtual X server, a window manager and X tools for end-to-end tests

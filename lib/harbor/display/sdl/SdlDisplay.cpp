@@ -1,0 +1,239 @@
+#include "harbor/display/sdl/SdlDisplay.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "harbor/core/Exceptions.h"
+#include "harbor/display/ProgramIcon.h"
+#include "harbor/display/sdl/SdlEvents.h"
+#include "harbor/display/sdl/X11Window.h"
+#include "harbor/display/sdl/XResources.h"
+
+namespace harbor {
+
+namespace {
+
+struct WindowDestroyer {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+// Whole milliseconds to wait, rounded up so that a wait never ends just
+// before the deadline and has to be repeated at once; -1 waits for ever.
+int TimeoutFor(std::optional<TimePoint> deadline, TimePoint now) {
+  if (!deadline) return -1;
+  if (*deadline <= now) return 0;
+  const auto left = std::chrono::ceil<Milliseconds>(*deadline - now).count();
+  return int(std::min<decltype(left)>(left, INT_MAX));
+}
+
+// Sleeps until the timeout or a signal, whichever comes first.
+void SleepInterruptibly(int timeout) { poll(nullptr, 0, timeout); }
+
+TRect ToRect(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const std::string& program)
+    : session_(program),
+      program_(program),
+      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDefaultPixelsPerInch) {
+  DrawProgramIcon(program_icon_);
+}
+
+SdlDisplay::~SdlDisplay() {
+  for (auto& [handle, state] : windows_) SDL_DestroyWindow(state.Sdl);
+}
+
+SdlDisplay::WindowState* SdlDisplay::FindIfAlive(WindowHandle window) {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+SdlDisplay::WindowState& SdlDisplay::Find(WindowHandle window) {
+  WindowState* state = FindIfAlive(window);
+  if (!state) throw Exception(program_ + ": no window " + std::to_string(window));
+  return *state;
+}
+
+WindowHandle SdlDisplay::CreateWindow(const WindowParams& params) {
+  SDL_Window* owner = params.Owner ? Find(params.Owner).Sdl : nullptr;
+  const TSize outer{std::max(1, params.Outer.Width()), std::max(1, params.Outer.Height())};
+  const Uint32 flags = SDL_WINDOW_HIDDEN | (params.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
+  std::unique_ptr<SDL_Window, WindowDestroyer> window(
+      SDL_CreateWindow(params.Caption.c_str(), params.Outer.Left, params.Outer.Top, outer.Width,
+                       outer.Height, flags));
+  if (!window)
+    throw Exception(program_ + ": cannot create a window: " + std::string(SDL_GetError()));
+  SetWindowClass(window.get(), params.ClassName.empty() ? program_ : params.ClassName);
+  const bool has_icon = params.Icon && !params.Icon->Empty();
+  SDL_SetWindowIcon(window.get(), MakeIconSurface(has_icon ? *params.Icon : program_icon_).get());
+  if (owner) {
+    SDL_SetWindowModalFor(window.get(), owner);
+    MarkAsDialog(window.get());
+  }
+  const WindowHandle handle = SDL_GetWindowID(window.get());
+  WindowState& state = windows_[handle];
+  state.Sdl = window.release();
+  state.Outer = outer;
+  state.Reported = ClientSize(handle);
+  return handle;
+}
+
+void SdlDisplay::DestroyWindow(WindowHandle window) {
+  WindowState* state = FindIfAlive(window);
+  if (!state) return;
+  SDL_DestroyWindow(state->Sdl);
+  windows_.erase(window);
+}
+
+// A window manager may refuse to minimise or maximise a window that is not
+// yet on the screen, so the window is shown first in every state.
+void SdlDisplay::ShowWindow(WindowHandle window, ShowState state) {
+  SDL_Window* sdl = Find(window).Sdl;
+  SDL_ShowWindow(sdl);
+  switch (state) {
+    case ShowState::Normal:
+      if (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        SDL_RestoreWindow(sdl);
+      break;
+    case ShowState::Maximized:
+      SDL_MaximizeWindow(sdl);
+      break;
+    case ShowState::Minimized:
+      SDL_MinimizeWindow(sdl);
+      break;
+  }
+  if (!HasWindowManager(sdl)) SDL_SetWindowInputFocus(sdl);
+}
+
+void SdlDisplay::HideWindow(WindowHandle window) {
+  if (WindowState* state = FindIfAlive(window)) SDL_HideWindow(state->Sdl);
+}
+
+void SdlDisplay::SetCaption(WindowHandle window, const std::string& caption) {
+  SDL_SetWindowTitle(Find(window).Sdl, caption.c_str());
+}
+
+// SDL places the client area; the frame's corner goes where asked.
+void SdlDisplay::MoveWindow(WindowHandle window, int x, int y) {
+  const FrameExtents frame = Frame(window);
+  SDL_SetWindowPosition(Find(window).Sdl, x + frame.Left, y + frame.Top);
+}
+
+// A window manager decides on the focus when asked through SDL; without one
+// the focus is set directly, as nothing else would.
+void SdlDisplay::FocusWindow(WindowHandle window) {
+  WindowState* state = FindIfAlive(window);
+  if (!state) return;
+  SDL_RaiseWindow(state->Sdl);
+  if (!HasWindowManager(state->Sdl)) SDL_SetWindowInputFocus(state->Sdl);
+}
+
+TSize SdlDisplay::ClientSize(WindowHandle window) {
+  TSize size;
+  SDL_GetWindowSize(Find(window).Sdl, &size.Width, &size.Height);
+  return size;
+}
+
+FrameExtents SdlDisplay::Frame(WindowHandle window) {
+  FrameExtents frame;
+  if (SDL_GetWindowBordersSize(Find(window).Sdl, &frame.Top, &frame.Left, &frame.Bottom,
+                               &frame.Right) != 0)
+    return {};
+  return frame;
+}
+
+TRect SdlDisplay::ScreenRect() {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0)
+    return ToRect(bounds);
+  throw Exception(program_ + ": cannot read the screen's size: " + std::string(SDL_GetError()));
+}
+
+std::optional<TRect> SdlDisplay::OuterRect(WindowHandle window) {
+  SDL_Rect client;
+  SDL_GetWindowPosition(Find(window).Sdl, &client.x, &client.y);
+  SDL_GetWindowSize(Find(window).Sdl, &client.w, &client.h);
+  const FrameExtents frame = Frame(window);
+  return Bounds(client.x - frame.Left, client.y - frame.Top, client.w + frame.Left + frame.Right,
+                client.h + frame.Top + frame.Bottom);
+}
+
+void SdlDisplay::Present(WindowHandle window, const TBitmap& client,
+                         std::span<const TRect> changed) {
+  SDL_Window* sdl = Find(window).Sdl;
+  // The surface is made again after every change of size; asking for it
+  // each time costs nothing when it is still valid.
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+  if (!surface)
+    throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
+  std::vector<SDL_Rect> copied;
+  copied.reserve(changed.size());
+  for (const TRect& area : changed) {
+    if (auto rect = CopyToSurface(client, *surface, area)) copied.push_back(*rect);
+  }
+  if (copied.empty()) return;
+  if (SDL_UpdateWindowSurfaceRects(sdl, copied.data(), int(copied.size())) != 0)
+    throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
+}
+
+// The window manager's frame is known only after it has framed a shown
+// window, and SDL tells of it by no event of its own, so every event looks.
+void SdlDisplay::FitFramesOnce() {
+  for (auto& [handle, state] : windows_) {
+    if (state.FrameFitted) continue;
+    const FrameExtents frame = Frame(handle);
+    if (frame == FrameExtents{}) continue;
+    // A maximised window fills the screen whatever its size; it is fitted
+    // when it is first back in its normal state.
+    if (SDL_GetWindowFlags(state.Sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) continue;
+    state.FrameFitted = true;
+    SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame.Left - frame.Right),
+                      std::max(1, state.Outer.Height - frame.Top - frame.Bottom));
+  }
+}
+
+std::optional<SDL_Event> SdlDisplay::NextSdlEvent(std::optional<TimePoint> deadline) {
+  SDL_Event event;
+  if (SDL_PollEvent(&event)) return event;
+  const int timeout = TimeoutFor(deadline, Now());
+  if (timeout == 0) return std::nullopt;
+  // With no window to wait on, SDL would wake every millisecond to look.
+  if (windows_.empty()) {
+    SleepInterruptibly(timeout);
+    if (SDL_PollEvent(&event)) return event;
+    return std::nullopt;
+  }
+  if (SDL_WaitEventTimeout(&event, timeout)) return event;
+  return std::nullopt;
+}
+
+std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
+  FitFramesOnce();
+  auto translated = TranslateEvent(event, SDL_GetModState());
+  if (!translated || translated->Kind == EventKind::Quit) return translated;
+  WindowState* state = FindIfAlive(translated->Window);
+  if (!state) return std::nullopt;
+  if (translated->Kind == EventKind::Resized) {
+    const TSize size{translated->Width, translated->Height};
+    if (size == state->Reported) return std::nullopt;
+    state->Reported = size;
+  }
+  return translated;
+}
+
+std::optional<DisplayEvent> SdlDisplay::WaitEvent(std::optional<TimePoint> deadline) {
+  for (;;) {
+    if (const auto event = NextSdlEvent(deadline)) {
+      if (auto accepted = Accept(*event)) return accepted;
+    } else if (deadline && Now() >= *deadline) {
+      return std::nullopt;
+    }
+  }
+}
+
+TimePoint SdlDisplay::Now() { return std::chrono::steady_clock::now(); }
+
+}  // namespace harbor

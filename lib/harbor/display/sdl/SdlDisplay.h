@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+#include "harbor/display/Display.h"
+#include "harbor/display/sdl/SdlSession.h"
+#include "harbor/display/sdl/SurfaceCopy.h"
+
+namespace harbor {
+
+// The desktop's display through SDL2: each window's client area is a
+// window surface in plain memory, updated only where the layer changed it.
+//
+// A window is created with its client area as large as the described outer
+// size and its frame's corner at the described place. When the window
+// manager's frame becomes known (shortly after the window is first shown),
+// the client area shrinks so that frame and client together keep the
+// described outer size; the layer learns this as Resized. Without a window
+// manager there is no frame, and showing a window gives it the focus.
+//
+// Destroying, hiding or focusing a window that no longer exists does
+// nothing, so that teardown in any order is safe; anything else asked of
+// such a window throws Exception.
+class SdlDisplay final : public Display {
+ public:
+  // Throws Exception "<program>: cannot open a display: <reason>".
+  explicit SdlDisplay(const std::string& program);
+  ~SdlDisplay() override;
+
+  WindowHandle CreateWindow(const WindowParams& params) override;
+  void DestroyWindow(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, ShowState state) override;
+  void HideWindow(WindowHandle window) override;
+  void SetCaption(WindowHandle window, const std::string& caption) override;
+  void MoveWindow(WindowHandle window, int x, int y) override;
+  void FocusWindow(WindowHandle window) override;
+
+  TSize ClientSize(WindowHandle window) override;
+  FrameExtents Frame(WindowHandle window) override;
+  TRect ScreenRect() override;
+  std::optional<TRect> OuterRect(WindowHandle window) override;
+
+  void Present(WindowHandle window, const TBitmap& client,
+               std::span<const TRect> changed) override;
+  std::optional<DisplayEvent> WaitEvent(std::optional<TimePoint> deadline) override;
+
+  TimePoint Now() override;
+  int PixelsPerInch() override { return pixels_per_inch_; }
+
+ private:
+  struct WindowState {
+    SDL_Window* Sdl = nullptr;
+    TSize Outer;              // the described outer size, kept once the frame is known
+    bool FrameFitted = false;
+    TSize Reported;           // the client size the layer was last told of
+  };
+
+  WindowState& Find(WindowHandle window);
+  WindowState* FindIfAlive(WindowHandle window);
+  void FitFramesOnce();
+  std::optional<SDL_Event> NextSdlEvent(std::optional<TimePoint> deadline);
+  std::optional<DisplayEvent> Accept(const SDL_Event& event);
+
+  SdlSession session_;
+  std::string program_;
+  int pixels_per_inch_;
+  TBitmap program_icon_;
+  std::map<WindowHandle, WindowState> windows_;
+};
+
+}  // namespace harbor

@@ -1,0 +1,96 @@
+#include "harbor/display/sdl/SdlSession.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "harbor/core/Exceptions.h"
+
+namespace harbor {
+
+namespace {
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Only drivers for a display the user can see, and only those the
+// environment names: SDL would otherwise fall back to an invisible
+// off-screen display, and a Wayland attempt without a compositor prints
+// errors of its own.
+std::string RealDrivers() {
+  std::string drivers;
+  if (!Environment("DISPLAY").empty()) drivers = "x11";
+  if (!Environment("WAYLAND_DISPLAY").empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+void SetHints(const std::string& program, const std::string& drivers) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  // Through OpenGL, a window surface costs a software renderer's memory
+  // and time; plain memory goes to the server by shared memory.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Closing a window is the layer's decision, and the session ends only
+  // when the program says so.
+  SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
+  // The click that activates a window is also a click in it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A window on the desktop, not a game: the screen saver stays on and a
+  // compositor keeps compositing.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, program.c_str());
+}
+
+// The events the layer has no use for are dropped before they are queued.
+// Window-system events are let through so that a change SDL keeps to itself
+// (the window manager's frame becoming known) still ends a wait.
+void SelectEvents() {
+  for (Uint32 type : {SDL_KEYUP, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_KEYMAPCHANGED,
+                      SDL_CLIPBOARDUPDATE, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN,
+                      SDL_DROPCOMPLETE})
+    SDL_EventState(type, SDL_IGNORE);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_StopTextInput();
+}
+
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up is the same end
+// of the session, so it takes the same way.
+extern "C" void HangUpAsTerminate(int) { std::raise(SIGTERM); }
+
+Exception CannotOpen(const std::string& program, const std::string& reason) {
+  return Exception(program + ": cannot open a display: " + reason);
+}
+
+// SDL names only the drivers it tried; the display it could not reach says
+// more to the user.
+std::string InitFailure() {
+  const std::string_view x_display = Environment("DISPLAY");
+  if (!x_display.empty()) return "cannot connect to " + std::string(x_display);
+  return SDL_GetError();
+}
+
+}  // namespace
+
+SdlSession::SdlSession(const std::string& program) {
+  const std::string drivers = RealDrivers();
+  if (drivers.empty()) throw CannotOpen(program, "DISPLAY is not set");
+  SetHints(program, drivers);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure());
+  SelectEvents();
+  struct sigaction hang_up {};
+  hang_up.sa_handler = HangUpAsTerminate;
+  sigemptyset(&hang_up.sa_mask);
+  sigaction(SIGHUP, &hang_up, &previous_hang_up_);
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") lost_display_.emplace();
+}
+
+SdlSession::~SdlSession() {
+  lost_display_.reset();
+  sigaction(SIGHUP, &previous_hang_up_, nullptr);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace harbor

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace harbor {
+
+constexpr int kDefaultPixelsPerInch = 96;
+
+// The pixels per inch that the X resources (the RESOURCE_MANAGER text, as
+// xrdb keeps it) give as Xft.dpi, rounded; kDefaultPixelsPerInch when they
+// give none or nothing usable.
+int DpiFromResources(const char* resources);
+
+// The same, read from the X display named by DISPLAY.
+int ReadXftDpi();
+
+}  // namespace harbor

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Runs one command against a private virtual X server and returns its status.
+#
+#   tests/e2e/with-xvfb.sh [--wm] [--dpi N] [--screen WxH] -- command [args...]
+#
+#   --wm          also run openbox, and wait until it manages the screen
+#   --dpi N       start the server at N dots per inch and publish Xft.dpi: N
+#                 in the X resources; without it the server runs at 96 and
+#                 Xft.dpi is not set at all (programs then assume 96)
+#   --screen WxH  the screen size (default 1280x1024, 24-bit colour)
+#
+# The server takes the first free display number from :90 to :140, so
+# several runs (and several developers) can share the machine. It is started
+# with -noreset, so it stays up between the command's connections. The
+# command sees:
+#   DISPLAY                   the private display, e.g. :93
+#   DBUS_SESSION_BUS_ADDRESS  disabled: (nothing tries to start a bus)
+#   SEA_E2E_WM                openbox or none
+#   SEA_E2E_DPI               the server's dots per inch
+#   SEA_E2E_XVFB_PID          the server's process, for tests of a lost display
+# The server and the window manager are stopped when the command ends, when
+# this script fails, and when it is interrupted. The exit status is the
+# command's; 125 means the server or window manager could not be started.
+set -euo pipefail
+
+usage() {
+  sed -n '2,10p' "$0" >&2
+  exit 125
+}
+
+want_wm=0
+dpi=""
+screen="1280x1024"
+while (($#)); do
+  case "$1" in
+    --wm) want_wm=1 ;;
+    --dpi)
+      [[ ${2-} =~ ^[1-9][0-9]*$ ]] || usage
+      dpi=$2
+      shift
+      ;;
+    --screen)
+      [[ ${2-} =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
+      screen=$2
+      shift
+      ;;
+    --) shift; break ;;
+    *) usage ;;
+  esac
+  shift
+done
+(($#)) || usage
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+command_pid=""
+
+stop() {
+  local pid
+  for pid in $command_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $wm_pid $xvfb_pid; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "with-xvfb: $*" >&2
+  exit 125
+}
+
+# Xvfb refuses a display whose lock file exists, so two runs that pick the
+# same free number at once cannot both get it: the loser tries the next.
+start_server() {
+  local n ready
+  for ((n = 90; n <= 140; n++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    rm -f "$work/ready"
+    mkfifo "$work/ready"
+    Xvfb ":$n" -screen 0 "${screen}x24" -dpi "${dpi:-96}" -noreset -nolisten tcp \
+      -displayfd 3 3>"$work/ready" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    # The server writes its number once it accepts connections, or exits.
+    if read -r -t 20 ready <"$work/ready" && [[ $ready == "$n" ]]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  fail "no free display between :90 and :140 (last log: $(tail -n 1 "$work/xvfb.log" 2>/dev/null))"
+}
+
+# openbox announces itself with _NET_SUPPORTING_WM_CHECK on the root window
+# once it manages the screen; windows mapped before that are not framed.
+start_window_manager() {
+  local i
+  HOME="$work" XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" \
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for ((i = 0; i < 200; i++)); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(tail -n 1 "$work/openbox.log")"
+    sleep 0.05
+  done
+  fail "openbox did not start"
+}
+
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
+start_server
+if [[ -n $dpi ]]; then
+  echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
+fi
+export SEA_E2E_WM=none
+if ((want_wm)); then
+  start_window_manager
+  SEA_E2E_WM=openbox
+fi
+export SEA_E2E_DPI="${dpi:-96}"
+export SEA_E2E_XVFB_PID="$xvfb_pid"
+
+# The command runs in the background so that a signal to this script is
+# handled at once (stopping the command too), not after the command ends.
+"$@" <&0 &
+command_pid=$!
+status=0
+wait "$command_pid" || status=$?
+command_pid=""
+exit "$status"
