@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ class TApplication {
 
   // A form's window got the focus.
   void FormActivated(TForm& form);
+
+  // Told the text of every message box as it comes up, before it runs.
+  std::function<void(const std::string& text)> OnMessageShown;
 
  private:
   Display& display_;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+#include "harbor/display/Display.h"
+
+// Runs seablit on a display, from start-up to its exit code: the
+// application titled after program_path, its one window, the loop.
+int RunSeablit(harbor::Display& display, std::string_view program_path,
+               harbor::ShowState start = harbor::ShowState::Normal);
