@@ -1,0 +1,135 @@
+// Loading from a file: names relative to the current folder, the message of
+// a file that can't be opened, and files held open for writing.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Samples.h"
+#include "harbor/core/Exceptions.h"
+#include "harbor/graphics/Bitmap.h"
+#include "support/BmpWriter.h"
+#include "support/PixelMatch.h"
+#include "support/TempDir.h"
+
+namespace harbor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the test inside a fresh folder, in the "C" locale, so that relative
+// names and the system's texts are known.
+class BmpFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::setlocale(LC_ALL, "C");
+    previous_ = fs::current_path();
+    fs::current_path(dir_.Path());
+  }
+  void TearDown() override { fs::current_path(previous_); }
+
+  std::string OpenError(const std::string& name) {
+    TBitmap picture;
+    try {
+      picture.LoadFromFile(name);
+    } catch (const EFOpenError& e) {
+      return e.Message();
+    }
+    ADD_FAILURE() << "no EFOpenError for " << name;
+    return {};
+  }
+
+  TempDir dir_;
+  fs::path previous_;
+};
+
+const std::vector<std::uint32_t> kPixels = HashValues(12, 3, 0x00FFFFFF);
+
+TEST_F(BmpFile, LoadsARelativeNameFromTheCurrentFolder) {
+  fs::create_directory("pictures");
+  WriteBmp24("pictures/sea.bmp", 4, 3, kPixels);
+  TBitmap picture;
+  picture.LoadFromFile("pictures/sea.bmp");
+  EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
+}
+
+TEST_F(BmpFile, EmptyFileGivesAnEmptyPicture) {
+  WriteBytes("empty.bmp", {});
+  TBitmap picture;
+  picture.LoadFromFile("empty.bmp");
+  EXPECT_EQ(picture.Width(), 0);
+  EXPECT_EQ(picture.Height(), 0);
+}
+
+TEST_F(BmpFile, ContentErrorsPassThrough) {
+  WriteBytes("short.bmp", std::vector<std::uint8_t>{'B', 'M', 0});
+  TBitmap picture;
+  EXPECT_THROW(picture.LoadFromFile("short.bmp"), EReadError);
+}
+
+struct OpenCase {
+  const char* name;
+  const char* file_name;
+  const char* full_path;  // relative to the test's folder
+  const char* system_text;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class BmpOpenError : public BmpFile, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(BmpOpenError, NamesTheFullPathAndTheSystemsText) {
+  const OpenCase& c = GetParam();
+  fs::create_directory("folder");
+  WriteBytes("plain.bmp", {});
+  const std::string full = (dir_.Path() / c.full_path).string();
+  EXPECT_EQ(OpenError(c.file_name), "Cannot open file \"" + full + "\". " + c.system_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bmp, BmpOpenError,
+    ::testing::Values(OpenCase{"missing", "sea.bmp", "sea.bmp", "No such file or directory"},
+                      OpenCase{"missing_in_folder", "folder/ship.bmp", "folder/ship.bmp", "No such file or directory"},
+                      OpenCase{"dot_dot_resolved", "folder/../folder/./x.bmp", "folder/x.bmp",
+                               "No such file or directory"},
+                      OpenCase{"missing_folder", "nowhere/sea.bmp", "nowhere/sea.bmp", "No such file or directory"},
+                      OpenCase{"a_folder", "folder", "folder", "Is a directory"},
+                      OpenCase{"through_a_file", "plain.bmp/sea.bmp", "plain.bmp/sea.bmp", "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BmpFile, AbsoluteNameIsReportedAsGiven) {
+  const std::string name = (dir_.Path() / "gone.bmp").string();
+  EXPECT_EQ(OpenError(name), "Cannot open file \"" + name + "\". No such file or directory");
+}
+
+TEST_F(BmpFile, FileOpenForWritingIsRefusedUntilClosed) {
+  WriteBmp24("ship.bmp", 4, 3, kPixels);
+  const int writer = ::open("ship.bmp", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const std::string full = (dir_.Path() / "ship.bmp").string();
+  EXPECT_EQ(OpenError("ship.bmp"), "Cannot open file \"" + full + "\". Text file busy");
+  ::close(writer);
+
+  TBitmap picture;
+  picture.LoadFromFile("ship.bmp");
+  EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
+}
+
+TEST_F(BmpFile, OtherReadersDoNotStandInTheWay) {
+  WriteBmp24("ship.bmp", 4, 3, kPixels);
+  const int reader = ::open("ship.bmp", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  TBitmap picture;
+  picture.LoadFromFile("ship.bmp");
+  ::close(reader);
+  EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
+}
+
+}  // namespace
+}  // namespace harbor::testing

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "harbor/graphics/Color.h"
+
+namespace harbor::testing {
+
+// Well-mixed values from an index, so that neighbouring pixels differ in
+// every bit and a pixel read from the wrong place shows.
+inline std::uint32_t Hash(std::uint32_t i) {
+  std::uint32_t h = i * 0x9E3779B9u + 0x7F4A7C15u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
+
+inline std::vector<std::uint32_t> HashValues(std::size_t count, std::uint32_t seed, std::uint32_t mask) {
+  std::vector<std::uint32_t> values(count);
+  for (std::size_t i = 0; i < count; ++i) values[i] = Hash(std::uint32_t(i) + seed * 7919u) & mask;
+  return values;
+}
+
+// A colour table of distinct colours, none white or black, so that neither
+// a pixel left white nor an index read as black can pass for an entry.
+inline std::vector<Pixel> DistinctColors(std::size_t count) {
+  std::vector<Pixel> colors(count);
+  for (std::size_t i = 0; i < count; ++i)
+    colors[i] = PixelFromRGB(std::uint8_t(1 + i), std::uint8_t(Hash(std::uint32_t(i)) % 200 + 20),
+                             std::uint8_t(250 - i % 250));
+  return colors;
+}
+
+// The 8-bit value of one bit-field channel, worked out in floating point.
+inline std::uint8_t ExpectedChannel(std::uint32_t raw, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const double max = double(mask >> shift);
+  const double value = double((raw & mask) >> shift);
+  return std::uint8_t(std::lround(value * 255.0 / max));
+}
+
+}  // namespace harbor::testing
