@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "harbor/bmp/BmpReader.h"
+
+namespace bmpcheck {
+
+// One line about a file's picture, e.g.
+// "327 x 245, 24 bits per pixel, uncompressed, bottom-up".
+std::string Describe(const harbor::BmpInfo& info);
+
+}  // namespace bmpcheck
