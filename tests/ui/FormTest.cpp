@@ -208,3 +208,65 @@ TEST(Form, ScaledControlsFollowTheMeasuredFontHeight) {
 
 }  // namespace
 }  // namespace harbor::testing
+
+namespace harbor::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The wide form's horizontal bar lies along y 84 to 100, its arrows 16
+// pixels square at either end; the range is 280 over a page of 200.
+TEST(FormScrollBars, TheMouseAndTheWheelScrollAsPeopleExpect) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessDisplay&, WindowHandle)> act;
+    int position;
+  };
+  const Case cases[] = {
+      {"right arrow", [](HeadlessDisplay& d, WindowHandle w) { d.Click(w, 190, 92); }, 8},
+      {"left arrow at the start", [](HeadlessDisplay& d, WindowHandle w) { d.Click(w, 5, 92); }, 0},
+      {"track right of the thumb: a page",
+       [](HeadlessDisplay& d, WindowHandle w) { d.Click(w, 175, 92); }, 80},
+      {"thumb dragged to the end",
+       [](HeadlessDisplay& d, WindowHandle w) {
+         d.MouseDown(w, 20, 92);
+         d.MouseMove(w, 120, 92);
+         d.MouseUp(w, 120, 92);
+       },
+       80},
+      {"wheel with no vertical bar scrolls sideways",
+       [](HeadlessDisplay& d, WindowHandle w) { d.Wheel(w, 0, -1, false); }, 24},
+      {"shift and wheel", [](HeadlessDisplay& d, WindowHandle w) { d.Wheel(w, 0, -2, true); }, 48},
+      {"a click on the controls scrolls nothing",
+       [](HeadlessDisplay& d, WindowHandle w) { d.Click(w, 50, 20); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRun run(kWideForm);
+    run.display.At(10ms, [&](HeadlessDisplay& d) { c.act(d, run.form.Handle()); });
+    run.display.EndAt(20ms);
+    run.application.Run();
+    EXPECT_EQ(run.form.HorzScrollBar().Position, c.position);
+    EXPECT_EQ(run.form.Image1->Left(), -c.position);
+  }
+}
+
+TEST(FormScrollBars, AHeldArrowRepeatsAfterAPause) {
+  FormRun run(kWideForm);
+  std::vector<int> positions;
+  run.display.At(10ms, [&](HeadlessDisplay& d) { d.MouseDown(run.form.Handle(), 190, 92); });
+  for (int t : {400, 420, 500, 560}) {
+    run.display.At(Milliseconds(t), [&](HeadlessDisplay&) {
+      positions.push_back(run.form.HorzScrollBar().Position);
+    });
+  }
+  run.display.At(560ms, [&](HeadlessDisplay& d) { d.MouseUp(run.form.Handle(), 190, 92); });
+  run.display.EndAt(1000ms);
+  run.application.Run();
+  // Down at 10 ms: one step; the repeat starts at 410 ms, then every 50 ms.
+  EXPECT_EQ(positions, (std::vector<int>{8, 16, 24, 32}));
+  EXPECT_EQ(run.form.HorzScrollBar().Position, 32);
+}
+
+}  // namespace
+}  // namespace harbor::testing

@@ -14,6 +14,7 @@
 #include "harbor/ui/Component.h"
 #include "harbor/ui/Control.h"
 #include "harbor/ui/MessageLoop.h"
+#include "harbor/ui/ScrollBarGeometry.h"
 
 namespace harbor {
 
@@ -158,6 +159,12 @@ class TForm : public TComponent, private WindowTarget {
   TRect HorzBarRect() const;
   TRect VertBarRect() const;
   int BarThickness() const;
+  ScrollBarGeometry BarGeometry(ScrollBarKind kind) const;
+  void PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point);
+  void StepBar(ScrollBarKind kind, ScrollBarPart part);
+  void DragThumb(TPoint point);
+  void ReleaseBar();
+  void ScrollAxisTo(ScrollBarKind kind, int position);
 
   TApplication& application_;
   std::string class_name_;
@@ -181,6 +188,12 @@ class TForm : public TComponent, private WindowTarget {
   WindowHandle handle_ = 0;
   TBitmap client_;
   ScrollLayout scroll_;
+  // The mouse on a scroll bar: which part it holds down, where it grabbed
+  // the thumb, and the timer that repeats a held arrow or track.
+  ScrollBarKind held_bar_ = ScrollBarKind::Horizontal;
+  ScrollBarPart held_part_ = ScrollBarPart::None;
+  int grab_offset_ = 0;
+  std::unique_ptr<TTimer> repeat_;
   std::vector<Mark> marks_;
   bool bars_dirty_ = false;
   bool present_all_ = false;
