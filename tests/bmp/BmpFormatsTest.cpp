@@ -171,16 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         MaskedCase{"v5_rgb16_ignores_header_masks", 124, 16, kBiRgb, k565, k555, 4, 3, BmpRows::BottomUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Known values of the scaling, so that a formula shared by mistake between
+// Known values of the widening, so that a formula shared by mistake between
 // the test and the reader can't hide a wrong scale.
-TEST(BmpChannels, ScaleFiveSixAndFourBitsToEight) {
+TEST(BmpChannels, WidenFiveAndSixBitChannelsToEight) {
   struct Sample {
     std::uint16_t raw;
     Pixel expected;
   };
   const Sample samples[] = {
       {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}, {0xF800, 0xFF0000}, {0x07E0, 0x00FF00},
-      {0x001F, 0x0000FF}, {0x8410, 0x848284}, {0x0821, 0x080408},
+      {0x001F, 0x0000FF}, {0x8410, 0x848284}, {0x0821, 0x080408}, {0x181C, 0x1800E7},
   };
   std::vector<std::uint32_t> raw;
   std::vector<Pixel> expected;

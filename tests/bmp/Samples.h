@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -36,14 +35,16 @@ inline std::vector<Pixel> DistinctColors(std::size_t count) {
   return colors;
 }
 
-// The 8-bit value of one bit-field channel, worked out in floating point.
+// The 8-bit value of one bit-field channel: its bits, from the top, written
+// over and over into the 8 bits of the result, one bit at a time.
 inline std::uint8_t ExpectedChannel(std::uint32_t raw, std::uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (((mask >> shift) & 1) == 0) ++shift;
-  const double max = double(mask >> shift);
-  const double value = double((raw & mask) >> shift);
-  return std::uint8_t(std::lround(value * 255.0 / max));
+  std::vector<int> bits;  // the channel's bits, most significant first
+  for (int bit = 31; bit >= 0; --bit)
+    if ((mask >> bit) & 1) bits.push_back(int((raw >> bit) & 1));
+  if (bits.empty()) return 0;
+  unsigned result = 0;
+  for (std::size_t i = 0; i < 8; ++i) result = (result << 1) | unsigned(bits[i % bits.size()]);
+  return std::uint8_t(result);
 }
 
 }  // namespace harbor::testing

@@ -1,33 +1,31 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "harbor/bmp/BmpReader.h"
 #include "harbor/graphics/Color.h"
 
 namespace harbor::bmp {
 
-// One colour channel of a bit-field pixel, scaled to 8 bits by rounding to
-// nearest: all ones become 255, zero stays 0.
+// One colour channel of a bit-field pixel, scaled to 8 bits. Narrower
+// channels repeat their bits down to the lowest one (5-bit 31 becomes 255,
+// 1 becomes 8, 0 stays 0), the usual widening that ImageMagick applies too;
+// wider ones keep their top 8 bits.
 class ChannelScale {
  public:
   explicit ChannelScale(std::uint32_t mask);
 
   std::uint8_t operator()(std::uint32_t raw) const {
     const std::uint32_t value = (raw & mask_) >> shift_;
-    if (!table_.empty()) return table_[value];
-    return Scale(value);
+    return bits_ < 8 ? widened_[value] : std::uint8_t(value >> (bits_ - 8));
   }
 
  private:
-  std::uint8_t Scale(std::uint32_t value) const;
-
   std::uint32_t mask_ = 0;
   int shift_ = 0;
-  std::uint32_t max_ = 0;
-  // Every value of a channel of up to 16 bits, scaled once per picture.
-  std::vector<std::uint8_t> table_;
+  int bits_ = 0;
+  std::array<std::uint8_t, 128> widened_{};  // every value of a channel under 8 bits
 };
 
 // A bit-field pixel (the file's bytes as a little-endian number) to a Pixel.

@@ -22,8 +22,9 @@
 // - Bit masks come from the header fields of 52 bytes and longer headers, or
 //   from the 12 bytes after a 40-byte header; they count only for bit-field
 //   pictures. A mask must be one run of set bits (or empty: that channel is
-//   0). Each channel is scaled to 8 bits by rounding to nearest, so all ones
-//   give 255 and 0 stays 0. Alpha is ignored.
+//   0). Channels narrower than 8 bits are widened by repeating their bits, so
+//   all ones give 255 and 0 stays 0; wider ones keep their top 8 bits. Alpha
+//   is ignored.
 // - The pixel rows start at the file header's offset when that lies at or
 //   past the end of the tables; an offset pointing into the headers or tables
 //   (0 included) means the rows follow the tables directly.
