@@ -20,17 +20,21 @@ function(sea_embed_resources target)
   endif()
 
   set(files "")
+  set(names "")
   foreach(file IN LISTS arg_FILES)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    cmake_path(GET file FILENAME name)
     list(APPEND files "${file}")
+    list(APPEND names "${name}")
   endforeach()
+  list(JOIN names ", " shown)
 
   set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}_${arg_FUNCTION}.cpp")
   add_custom_command(
     OUTPUT "${source}"
     COMMAND sea_embed "${arg_FUNCTION}" "${source}" ${files}
     DEPENDS sea_embed ${files}
-    COMMENT "Storing ${arg_FILES} in ${target}"
+    COMMENT "Storing ${shown} in ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE "${source}")
 endfunction()
