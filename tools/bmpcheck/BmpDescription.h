@@ -7,7 +7,7 @@
 namespace bmpcheck {
 
 // One line about a file's picture, e.g.
-// "327 x 245, 24 bits per pixel, uncompressed, bottom-up".
+// "327 x 245, 24 bits per pixel, uncompressed, bottom-up, 40-byte header".
 std::string Describe(const harbor::BmpInfo& info);
 
 }  // namespace bmpcheck
