@@ -21,6 +21,7 @@ struct ScrollLayout {
   ScrollAxis Horz;
   ScrollAxis Vert;
   TRect ControlArea;  // the client area less the bars
+  friend constexpr bool operator==(const ScrollLayout&, const ScrollLayout&) = default;
 };
 
 // Which bars a client area of size client needs for controls reaching to

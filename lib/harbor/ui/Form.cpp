@@ -160,6 +160,7 @@ void TForm::InvalidateAll() {
   marks_.clear();
   InvalidateRect(client_.BoundsRect(), Erase::Yes);
   bars_dirty_ = true;
+  painted_scroll_.reset();
 }
 
 // Recomputes the scroll bars after the controls or the client area changed.
@@ -184,11 +185,10 @@ void TForm::Layout() {
   if (dx || dy) {
     for (TControl* control : controls_) control->ScrollBy(dx, dy);
     InvalidateAll();
-  } else if (old.Horz.Visible != scroll_.Horz.Visible || old.Vert.Visible != scroll_.Vert.Visible) {
-    InvalidateAll();
-  } else if (!(old.Horz == scroll_.Horz) || !(old.Vert == scroll_.Vert)) {
-    bars_dirty_ = true;
   }
+  // Bars that come and go are settled when the window is next painted, so a
+  // bar that went and came back within one handler costs nothing.
+  bars_dirty_ = true;
 }
 
 void TForm::ControlsChanged() { Layout(); }
@@ -247,23 +247,39 @@ void TForm::HandleKey(const DisplayEvent& event) {
 
 void TForm::PaintPending() {
   if (marks_.empty() && !bars_dirty_ && !present_all_) return;
+  const bool bars_changed = bars_dirty_ && painted_scroll_ != scroll_;
+  if (bars_changed) MarkUncoveredBars();
   std::vector<TRect> changed;
   for (const Mark& mark : marks_) {
     PaintMark(mark);
     changed.push_back(mark.Rect);
   }
   marks_.clear();
-  if (bars_dirty_) {
+  if (bars_changed) {
     PaintScrollBars();
     for (const TRect& bar : {HorzBarRect(), VertBarRect()})
       if (!bar.IsEmpty()) changed.push_back(bar);
-    bars_dirty_ = false;
+    painted_scroll_ = scroll_;
   }
+  bars_dirty_ = false;
   if (present_all_) {
     changed.assign(1, client_.BoundsRect());
     present_all_ = false;
   }
-  application_.GetDisplay().Present(handle_, client_, changed);
+  if (!changed.empty()) application_.GetDisplay().Present(handle_, client_, changed);
+}
+
+// Where a bar was painted and the controls now show, they are painted anew.
+void TForm::MarkUncoveredBars() {
+  if (!painted_scroll_) return;
+  const TRect was_area = painted_scroll_->ControlArea;
+  const TRect client = client_.BoundsRect();
+  const TRect right = {was_area.Right, 0, client.Right, client.Bottom};
+  const TRect below = {0, was_area.Bottom, client.Right, client.Bottom};
+  for (const TRect& strip : {right, below}) {
+    const TRect uncovered = strip.Intersect(scroll_.ControlArea);
+    if (!uncovered.IsEmpty()) InvalidateRect(uncovered, Erase::Yes);
+  }
 }
 
 void TForm::PaintMark(const Mark& mark) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -153,6 +154,11 @@ class TForm : public TComponent, private WindowTarget {
   void PaintPending() override;
   void PaintMark(const Mark& mark);
   void PaintScrollBars();
+  void MarkUncoveredBars();
+  void RepaintBars() {
+    painted_scroll_.reset();
+    bars_dirty_ = true;
+  }
   void HandleMouse(const DisplayEvent& event);
   void HandleWheel(const DisplayEvent& event);
   void HandleKey(const DisplayEvent& event);
@@ -196,6 +202,8 @@ class TForm : public TComponent, private WindowTarget {
   std::unique_ptr<TTimer> repeat_;
   std::vector<Mark> marks_;
   bool bars_dirty_ = false;
+  // The bars as last painted; none before the first paint.
+  std::optional<ScrollLayout> painted_scroll_;
   bool present_all_ = false;
 };
 

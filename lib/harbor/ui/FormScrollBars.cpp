@@ -85,7 +85,7 @@ void TForm::HandleMouse(const DisplayEvent& event) {
 void TForm::PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point) {
   held_bar_ = kind;
   held_part_ = part;
-  bars_dirty_ = true;
+  RepaintBars();
   if (part == ScrollBarPart::Thumb) {
     const ScrollBarGeometry bar = BarGeometry(kind);
     const TPoint along = Along(kind, point);
@@ -127,7 +127,7 @@ void TForm::ReleaseBar() {
   if (held_part_ == ScrollBarPart::None) return;
   held_part_ = ScrollBarPart::None;
   repeat_.reset();
-  bars_dirty_ = true;
+  RepaintBars();
 }
 
 void TForm::HandleWheel(const DisplayEvent& event) {
