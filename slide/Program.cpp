@@ -1,0 +1,10 @@
+#include "Program.h"
+
+#include "Unit1.h"
+
+int RunSeaslide(harbor::Display& display, std::string_view program_path,
+                harbor::ShowState start) {
+  TApplication Application(display, program_path);
+  Application.CreateForm<TForm1>();
+  return Application.Run(start);
+}

@@ -1,0 +1,8 @@
+#include "Program.h"
+#include "harbor/ui/ProgramMain.h"
+
+int main(int, char** argv) {
+  return harbor::RunProgramOnScreen(
+      argv[0], "seaslide",
+      [](harbor::Display& display, std::string_view path) { return RunSeaslide(display, path); });
+}
