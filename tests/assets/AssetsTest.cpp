@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,13 +55,13 @@ std::string FirstDifference(const Bytes& made, const Bytes& committed) {
   const auto height = static_cast<std::size_t>(made[22] | made[23] << 8);
   const std::size_t stride = (width * 3 + 3) / 4 * 4;
   const std::size_t row_from_bottom = (offset - 54) / stride;
-  return "first differing pixel: column " + std::to_string((offset - 54) % stride / 3) +
-         ", row " + std::to_string(height - 1 - row_from_bottom);
+  return "first differing pixel: column " + std::to_string((offset - 54) % stride / 3) + ", row " +
+         std::to_string(height - 1 - row_from_bottom);
 }
 
 TEST(SamplePictures, CommittedCopiesAreWhatMakeSamplesDraws) {
-  const auto out = std::filesystem::temp_directory_path() /
-                   ("sea-samples-" + std::to_string(::getpid()));
+  const auto out =
+      std::filesystem::temp_directory_path() / ("sea-samples-" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   const std::string command = std::string("'") + SEA_MAKE_SAMPLES + "' '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -86,8 +87,8 @@ void PutPixel(Bytes& b, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8
   const int width = b[18] | b[19] << 8;
   const int height = b[22] | b[23] << 8;
   const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-  const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * stride +
-                         static_cast<std::size_t>(x) * 3;
+  const std::size_t at =
+      54 + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
   b[at] = bl;
   b[at + 1] = g;
   b[at + 2] = r;
@@ -113,8 +114,8 @@ const std::vector<Breakage>& Breakages() {
       {"pixel offset", Picture::kSea, [](Bytes& b) { Put32(b, 10, 58); }, "pixel offset is 54"},
       {"longer info header", Picture::kShip, [](Bytes& b) { Put32(b, 14, 108); }, "40 bytes"},
       {"width", Picture::kShip, [](Bytes& b) { Put32(b, 18, 161); }, "width is 160"},
-      {"top-down rows", Picture::kSea, [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-245)); },
-       "found -245"},
+      {"top-down rows", Picture::kSea,
+       [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-245)); }, "found -245"},
       {"planes", Picture::kShip, [](Bytes& b) { Put16(b, 26, 2); }, "plane count"},
       {"32 bits per pixel", Picture::kSea, [](Bytes& b) { Put16(b, 28, 32); }, "24 bits per pixel"},
       {"run-length", Picture::kShip, [](Bytes& b) { Put32(b, 30, 1); }, "compression"},
@@ -124,11 +125,11 @@ const std::vector<Breakage>& Breakages() {
       {"trailing data", Picture::kSea, [](Bytes& b) { b.push_back(0); }, "padded rows"},
       {"headers cut", Picture::kShip, [](Bytes& b) { b.resize(53); }, "too short"},
       {"no bytes", Picture::kSea, [](Bytes& b) { b.clear(); }, "too short"},
-      {"the sea's size", Picture::kShip,
-       [](Bytes& b) { b = ReadFile(AssetsDir() / "sea.bmp"); }, "width is 160"},
+      {"the sea's size", Picture::kShip, [](Bytes& b) { b = ReadFile(AssetsDir() / "sea.bmp"); },
+       "width is 160"},
       {"key pixel", Picture::kShip, [](Bytes& b) { PutPixel(b, 1, 1, 0, 0, 0); }, "pixel (1, 1)"},
-      {"bottom-left near white", Picture::kShip, [](Bytes& b) { PutPixel(b, 0, 77, 255, 255, 254); },
-       "bottom-left"},
+      {"bottom-left near white", Picture::kShip,
+       [](Bytes& b) { PutPixel(b, 0, 77, 255, 255, 254); }, "bottom-left"},
       {"paint in column 0", Picture::kShip, [](Bytes& b) { PutPixel(b, 0, 30, 9, 9, 9); },
        "columns 0..158"},
       {"paint in column 159", Picture::kShip, [](Bytes& b) { PutPixel(b, 159, 30, 9, 9, 9); },
@@ -163,7 +164,8 @@ TEST(PictureChecks, EachBrokenRuleIsReported) {
   for (const Breakage& c : Breakages()) {
     Bytes broken = c.Of == Picture::kSea ? sea : ship;
     c.Break(broken);
-    const auto failures = c.Of == Picture::kSea ? CheckSeaPicture(broken) : CheckShipPicture(broken);
+    const auto failures =
+        c.Of == Picture::kSea ? CheckSeaPicture(broken) : CheckShipPicture(broken);
     EXPECT_THAT(failures, Contains(HasSubstr(c.Reported))) << c.What;
   }
 }

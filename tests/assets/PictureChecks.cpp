@@ -8,6 +8,11 @@ namespace harbor::testing {
 namespace {
 
 constexpr std::size_t kPixelOffset = 54;
+constexpr int kSeaWidth = 327;
+constexpr int kSeaHeight = 245;
+constexpr int kHorizon = 134;
+constexpr int kShipWidth = 160;
+constexpr int kShipHeight = 78;
 
 struct Rgb {
   int R;
@@ -17,7 +22,9 @@ struct Rgb {
   int Brightness() const { return R + G + B; }
 };
 
-int Difference(Rgb a, Rgb b) { return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B); }
+int Difference(Rgb a, Rgb b) {
+  return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B);
+}
 
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
   return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
@@ -62,7 +69,8 @@ std::optional<Pixels> CheckHeaders(std::span<const std::uint8_t> bmp, int width,
   }
   const std::size_t before = failures.size();
   if (bmp[0] != 'B' || bmp[1] != 'M') failures.push_back("file does not begin \"BM\"");
-  Expect(failures, U32(bmp, 2) == bmp.size(), "file size field equals the file's size", U32(bmp, 2));
+  Expect(failures, U32(bmp, 2) == bmp.size(), "file size field equals the file's size",
+         U32(bmp, 2));
   Expect(failures, U32(bmp, 10) == kPixelOffset, "pixel offset is 54", U32(bmp, 10));
   Expect(failures, U32(bmp, 14) == 40, "info header is 40 bytes", U32(bmp, 14));
   const auto file_width = static_cast<std::int32_t>(U32(bmp, 18));
@@ -76,9 +84,10 @@ std::optional<Pixels> CheckHeaders(std::span<const std::uint8_t> bmp, int width,
   Expect(failures, U32(bmp, 34) == 0 || U32(bmp, 34) == pixel_bytes,
          "image size field is 0 or " + std::to_string(pixel_bytes), U32(bmp, 34));
   Expect(failures, U32(bmp, 46) == 0, "colour count is 0 (no colour table)", U32(bmp, 46));
-  Expect(failures, bmp.size() == kPixelOffset + pixel_bytes,
-         "file is " + std::to_string(kPixelOffset + pixel_bytes) + " bytes: headers and padded rows",
-         static_cast<std::int64_t>(bmp.size()));
+  Expect(
+      failures, bmp.size() == kPixelOffset + pixel_bytes,
+      "file is " + std::to_string(kPixelOffset + pixel_bytes) + " bytes: headers and padded rows",
+      static_cast<std::int64_t>(bmp.size()));
   if (failures.size() != before) return std::nullopt;
   return Pixels(bmp, width, height);
 }
@@ -91,9 +100,8 @@ int RowEdge(const Pixels& pixels, int width, int y) {
 }
 
 void CheckHorizon(const Pixels& pixels, std::vector<std::string>& failures) {
-  constexpr int kWidth = 327;
-  constexpr int kHeight = 245;
-  constexpr int kHorizon = 134;
+  constexpr int kWidth = kSeaWidth;
+  constexpr int kHeight = kSeaHeight;
   int strongest = 1;
   int strongest_edge = RowEdge(pixels, kWidth, 1);
   for (int y = 2; y < kHeight; ++y) {
@@ -126,8 +134,8 @@ void CheckHorizon(const Pixels& pixels, std::vector<std::string>& failures) {
 }
 
 void CheckShipExtent(const Pixels& pixels, std::vector<std::string>& failures) {
-  constexpr int kWidth = 160;
-  constexpr int kHeight = 78;
+  constexpr int kWidth = kShipWidth;
+  constexpr int kHeight = kShipHeight;
   int left = kWidth;
   int right = -1;
   int top = kHeight;
@@ -156,13 +164,15 @@ void CheckShipExtent(const Pixels& pixels, std::vector<std::string>& failures) {
 
 std::vector<std::string> CheckSeaPicture(std::span<const std::uint8_t> bmp) {
   std::vector<std::string> failures;
-  if (const auto pixels = CheckHeaders(bmp, 327, 245, failures)) CheckHorizon(*pixels, failures);
+  if (const auto pixels = CheckHeaders(bmp, kSeaWidth, kSeaHeight, failures))
+    CheckHorizon(*pixels, failures);
   return failures;
 }
 
 std::vector<std::string> CheckShipPicture(std::span<const std::uint8_t> bmp) {
   std::vector<std::string> failures;
-  if (const auto pixels = CheckHeaders(bmp, 160, 78, failures)) CheckShipExtent(*pixels, failures);
+  if (const auto pixels = CheckHeaders(bmp, kShipWidth, kShipHeight, failures))
+    CheckShipExtent(*pixels, failures);
   return failures;
 }
 

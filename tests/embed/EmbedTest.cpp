@@ -21,13 +21,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes BytesOf(const Resource& r) { return Bytes(r.Bytes.begin(), r.Bytes.end()); }
+Bytes BytesOf(const Resource& r) {
+  return Bytes(r.Bytes.begin(), r.Bytes.end());
+}
 
 TEST(EmbeddedFiles, TableHasEveryFileInOrderByNameWithoutFolder) {
   std::vector<std::string> names;
   for (const Resource& r : EmbedTestFiles()) names.emplace_back(r.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"bytes.bin", "empty.bin", "say \"hi\".txt",
-                                             "море.txt", "sea.bmp"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"bytes.bin", "empty.bin", "say \"hi\".txt", "море.txt",
+                                             "sea.bmp"}));
 }
 
 TEST(EmbeddedFiles, SmallFilesComeBackByteForByte) {
@@ -64,8 +66,8 @@ TEST(EmbeddedFiles, LargeFileMatchesTheFileOnDisk) {
 // The generator refuses what it can't store and leaves no output behind, so
 // a broken build step fails instead of compiling something stale.
 TEST(EmbedTool, MissingInputFailsAndWritesNothing) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("sea-embed-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sea-embed-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto out = dir / "out.cpp";
   const std::string command = std::string("'") + SEA_EMBED + "' Fn '" + out.string() + "' '" +

@@ -24,7 +24,9 @@ TEST(ResourceSource, RefusesWhatCannotBeStored) {
       {"hyphen", "sea-files", one, "function name is not an identifier: sea-files"},
       {"qualified", "ns::Files", one, "function name is not an identifier: ns::Files"},
       {"no files", "Files", {}, "no files to store"},
-      {"same name twice", "Files", {{"a.bin", {1}}, {"b.bin", {}}, {"a.bin", {2}}},
+      {"same name twice",
+       "Files",
+       {{"a.bin", {1}}, {"b.bin", {}}, {"a.bin", {2}}},
        "two files named a.bin"},
   };
   for (const Case& c : cases) {

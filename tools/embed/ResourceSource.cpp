@@ -8,9 +8,7 @@ namespace embed {
 namespace {
 
 bool IsIdentifier(std::string_view name) {
-  auto letter = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  };
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (name.empty() || !letter(name.front())) return false;
   for (char c : name) {
@@ -89,15 +87,15 @@ std::string ResourceSource(std::string_view function, const std::vector<InputFil
   }
   out += "const harbor::Resource kResources[] = {\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string bytes = files[i].Bytes.empty()
-                                  ? std::string("std::span<const std::uint8_t>()")
-                                  : "std::span<const std::uint8_t>(kBytes" + std::to_string(i) + ")";
+    const std::string bytes =
+        files[i].Bytes.empty() ? std::string("std::span<const std::uint8_t>()")
+                               : "std::span<const std::uint8_t>(kBytes" + std::to_string(i) + ")";
     out += "    {" + StringLiteral(files[i].Name) + ", " + bytes + "},\n";
   }
   out += "};\n\n}  // namespace\n\n";
   out += "std::span<const harbor::Resource> " + std::string(function) + "();\n";
-  out += "std::span<const harbor::Resource> " + std::string(function) +
-         "() { return kResources; }\n";
+  out +=
+      "std::span<const harbor::Resource> " + std::string(function) + "() { return kResources; }\n";
   return out;
 }
 

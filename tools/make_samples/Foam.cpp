@@ -12,7 +12,8 @@ constexpr std::uint32_t kFoamSeed = 11;
 // Broken foam: a pixel is foam with the given chance in 0..256, its shade
 // picked by the same noise, and otherwise left to the sea beneath.
 void Froth(Raster& picture, int x, int y, int chance) {
-  const std::uint32_t h = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kFoamSeed);
+  const std::uint32_t h =
+      Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kFoamSeed);
   if (static_cast<int>(h & 0xFF) >= chance) return;
   picture.Set(x, y, Mix(paint::kFoamBright, paint::kFoamShade, static_cast<int>((h >> 8) & 0xFF)));
 }

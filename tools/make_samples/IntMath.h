@@ -12,7 +12,9 @@ inline constexpr int kOne = 4096;
 
 // Bhaskara's rational approximation, within 0.2% of kOne everywhere.
 int Sine(std::int64_t angle);
-inline int Cosine(std::int64_t angle) { return Sine(angle + kTurn / 4); }
+inline int Cosine(std::int64_t angle) {
+  return Sine(angle + kTurn / 4);
+}
 
 // A well-mixed 32-bit hash of a position: noise that depends on nothing but
 // its arguments.

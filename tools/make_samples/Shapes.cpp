@@ -34,10 +34,10 @@ bool PolygonContains(std::span<const Point> corners, int x, int y) {
 
 void FillPolygon(Raster& picture, std::span<const Point> corners, Rgb color) {
   if (corners.size() < 3) return;
-  const auto [min_x, max_x] = std::minmax_element(
-      corners.begin(), corners.end(), [](Point a, Point b) { return a.X < b.X; });
-  const auto [min_y, max_y] = std::minmax_element(
-      corners.begin(), corners.end(), [](Point a, Point b) { return a.Y < b.Y; });
+  const auto [min_x, max_x] = std::minmax_element(corners.begin(), corners.end(),
+                                                  [](Point a, Point b) { return a.X < b.X; });
+  const auto [min_y, max_y] = std::minmax_element(corners.begin(), corners.end(),
+                                                  [](Point a, Point b) { return a.Y < b.Y; });
   for (int y = min_y->Y; y < max_y->Y; ++y) {
     for (int x = min_x->X; x < max_x->X; ++x) {
       if (PolygonContains(corners, x, y)) picture.Plot(x, y, color);

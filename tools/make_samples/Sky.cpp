@@ -39,7 +39,8 @@ std::int64_t SquaredDistanceToSun(int x, int y) {
 Rgb AddSun(int x, int y, Rgb sky) {
   constexpr std::int64_t kGlow = 90;
   const std::int64_t d2 = SquaredDistanceToSun(x, y);
-  const std::int64_t falloff = std::max<std::int64_t>(0, kGlow * kGlow - d2) * 256 / (kGlow * kGlow);
+  const std::int64_t falloff =
+      std::max<std::int64_t>(0, kGlow * kGlow - d2) * 256 / (kGlow * kGlow);
   Rgb lit = Mix(sky, Rgb{255, 238, 196}, static_cast<int>(falloff * falloff / 256 * 3 / 4));
 
   constexpr std::int64_t r = SeaLayout::kSunRadius;
@@ -69,15 +70,19 @@ struct Cloud {
 };
 
 constexpr std::array kClouds{
-    Cloud{14, 58,
+    Cloud{14,
+          58,
           {Puff{44, 46, 30, 12}, Puff{70, 36, 22, 18}, Puff{96, 40, 20, 14}, Puff{116, 48, 18, 9},
            Puff{56, 30, 14, 12}, Puff{84, 26, 14, 13}, Puff{28, 52, 14, 6}}},
-    Cloud{70, 94,
+    Cloud{70,
+          94,
           {Puff{168, 86, 26, 7}, Puff{184, 80, 14, 9}, Puff{200, 84, 16, 7}, Puff{150, 89, 14, 4},
            Puff{216, 89, 12, 4}, Puff{174, 77, 8, 6}, Puff{192, 76, 7, 5}}},
-    Cloud{100, 116,
-          {Puff{290, 110, 30, 5}, Puff{300, 106, 14, 5}, Puff{270, 112, 16, 3}, Puff{316, 111, 16, 3},
-           Puff{282, 106, 8, 4}, Puff{252, 113, 10, 2}, Puff{310, 104, 7, 3}}},
+    Cloud{
+        100,
+        116,
+        {Puff{290, 110, 30, 5}, Puff{300, 106, 14, 5}, Puff{270, 112, 16, 3}, Puff{316, 111, 16, 3},
+         Puff{282, 106, 8, 4}, Puff{252, 113, 10, 2}, Puff{310, 104, 7, 3}}},
 };
 
 // 0 outside the cloud, growing to 256 well inside it.

@@ -16,18 +16,22 @@ void PaintDeckhouse(Raster& picture, int left, int top, int right, int bottom) {
 }
 
 void PaintWindowRow(Raster& picture, int left, int right, int row) {
-  for (int x = left; x + 3 <= right; x += 5) FillRect(picture, x, row, x + 3, row + 2, paint::kWindow);
+  for (int x = left; x + 3 <= right; x += 5)
+    FillRect(picture, x, row, x + 3, row + 2, paint::kWindow);
 }
 
 void PaintFunnel(Raster& picture) {
   // Raked aft like the masts.
-  constexpr std::array<Point, 4> kFunnel{Point{49, 13}, Point{62, 13}, Point{66, 22}, Point{52, 22}};
+  constexpr std::array<Point, 4> kFunnel{Point{49, 13}, Point{62, 13}, Point{66, 22},
+                                         Point{52, 22}};
   FillPolygon(picture, kFunnel, paint::kFunnelRed);
   for (int y = 13; y < 22; ++y) {
     for (int x = 48; x < 67; ++x) {
       if (!PolygonContains(kFunnel, x, y)) continue;
-      if (y < 16) picture.Set(x, y, paint::kFunnelTop);
-      else if (y == 17 || y == 18) picture.Set(x, y, paint::kCream);
+      if (y < 16)
+        picture.Set(x, y, paint::kFunnelTop);
+      else if (y == 17 || y == 18)
+        picture.Set(x, y, paint::kCream);
     }
   }
 }

@@ -20,7 +20,7 @@ struct Wave {
 };
 
 constexpr std::array kWaves{
-    Wave{4400, 3, 100, 0},    Wave{3000, -8, 60, 300},  Wave{3700, 10, 50, 700},
+    Wave{4400, 3, 100, 0},    Wave{3000, -8, 60, 300}, Wave{3700, 10, 50, 700},
     Wave{9100, -25, 22, 100}, Wave{11300, 30, 18, 50}, Wave{15700, -40, 10, 420},
 };
 
@@ -80,8 +80,7 @@ Rgb ShadeSample(int x, int rows_below, Surface s, Rgb base) {
   // Waves far off melt into the haze instead of flickering.
   const int clarity = std::clamp(rows_below * 256 / 60, 20, 256);
   const int tilt = s.Tilt * clarity / 256;
-  Rgb c = tilt > 0 ? Mix(base, Rgb{150, 192, 220}, tilt * 2)
-                   : Mix(base, Rgb{8, 40, 74}, -tilt * 2);
+  Rgb c = tilt > 0 ? Mix(base, Rgb{150, 192, 220}, tilt * 2) : Mix(base, Rgb{8, 40, 74}, -tilt * 2);
   const int glint = SunPath(x, rows_below);
   if (glint > 0 && s.Tilt > 40) c = Mix(c, Rgb{255, 246, 214}, glint * (s.Tilt - 40) / 40);
   if (s.Height > 120 && rows_below > 20) {
