@@ -8,10 +8,10 @@
 namespace samples {
 namespace {
 
-// A wave train on the flat sea, seen in perspective: at a row `depth`
-// quarter-pixels below the horizon its phase is (Ahead + Across * pixels
-// right of the centre) * kTurn / depth, so crests crowd
-// together towards the horizon and fan out from a vanishing point.
+// A wave train on the flat sea, foreshortened as the eye sees it: at a row
+// `depth` quarter-pixels below the horizon its phase is (Ahead + Across *
+// pixels right of the centre) * kTurn / depth, so crests crowd together
+// towards the horizon and fan out from a vanishing point.
 struct Wave {
   int Ahead;
   int Across;
