@@ -83,12 +83,12 @@ TEST_F(DrawText, ClippingCutsTheSameRenderingWithoutMovingIt) {
     TRect Clip;
   };
   const ClipCase cases[] = {
-      {2, 0, Rect(0, 0, 30, 12)},     // the picture alone clips
-      {-8, -4, Rect(0, 0, 30, 12)},   // partly above and left of the picture
-      {10, 6, Rect(0, 0, 30, 12)},    // partly below and right
-      {2, 0, Rect(5, 3, 14, 9)},      // a clip inside the picture
+      {2, 0, Rect(0, 0, 30, 12)},        // the picture alone clips
+      {-8, -4, Rect(0, 0, 30, 12)},      // partly above and left of the picture
+      {10, 6, Rect(0, 0, 30, 12)},       // partly below and right
+      {2, 0, Rect(5, 3, 14, 9)},         // a clip inside the picture
       {2, 0, Rect(-50, -50, 100, 100)},  // a clip larger than the picture
-      {2, 0, Rect(40, 0, 50, 12)},    // a clip outside the picture
+      {2, 0, Rect(40, 0, 50, 12)},       // a clip outside the picture
   };
   for (const ClipCase& c : cases) {
     TBitmap picture;

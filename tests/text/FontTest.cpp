@@ -1,8 +1,7 @@
-#include "harbor/text/Font.h"
-
 #include <gtest/gtest.h>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/text/Font.h"
 #include "harbor/text/FontFile.h"
 
 namespace harbor {
@@ -10,10 +9,10 @@ namespace {
 
 TEST(SubstituteFamily, MapsClassicFacesToInstalledOnes) {
   const std::pair<std::string, std::string> cases[] = {
-      {"MS Sans Serif", "Liberation Sans"}, {"ms shell dlg", "Liberation Sans"},
-      {"MS Shell Dlg 2", "Liberation Sans"}, {"Tahoma", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"},    {"ms shell dlg", "Liberation Sans"},
+      {"MS Shell Dlg 2", "Liberation Sans"},   {"Tahoma", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-      {"DejaVu Sans", "DejaVu Sans"},       {"MS Sans Serif Bold", "MS Sans Serif Bold"},
+      {"DejaVu Sans", "DejaVu Sans"},          {"MS Sans Serif Bold", "MS Sans Serif Bold"},
   };
   for (const auto& [described, installed] : cases)
     EXPECT_EQ(SubstituteFamily(described), installed) << described;
@@ -71,8 +70,11 @@ TEST(Font, ReportsWhatCannotBeOpened) {
   ExpectFailure([] { Font::Open("MS Sans Serif", 0); }, "Invalid font size: 0");
   ExpectFailure([] { Font::Open("MS Sans Serif", Font::kMaxPixelSize + 1); },
                 "Invalid font size: 2049");
-  ExpectFailure([] { Font::OpenFile({"/nonexistent/font.ttf", 0}, 11); },
-                "The font file \"/nonexistent/font.ttf\" could not be opened: ");
+  ExpectFailure(
+      [] {
+        Font::OpenFile({"/nonexistent/font.ttf", 0}, 11);
+      },
+      "The font file \"/nonexistent/font.ttf\" could not be opened: ");
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "harbor/text/TextWrap.h"
-
 #include <gtest/gtest.h>
 
 #include "harbor/text/Font.h"
+#include "harbor/text/TextWrap.h"
 
 namespace harbor {
 namespace {
@@ -36,7 +35,8 @@ TEST(WrapText, BreaksAtLineBreaksThenSpacesThenCharacters) {
       {"ДДДДДДД", 50, {"ДДДДД", "ДД"}},
       {"ab\r\ncd\nef\rgh", 50, {"ab", "cd", "ef", "gh"}},
       {"a\n\nb", 50, {"a", "", "b"}},
-      {"System Error.  Code: 2.\r\nThe system cannot find the file specified", 150,
+      {"System Error.  Code: 2.\r\nThe system cannot find the file specified",
+       150,
        {"System Error.", "Code: 2.", "The system", "cannot find the", "file specified"}},
   };
   for (const WrapCase& c : cases)

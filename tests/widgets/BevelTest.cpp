@@ -1,10 +1,9 @@
-#include "harbor/ui/Bevel.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "Pictures.h"
+#include "harbor/ui/Bevel.h"
 
 namespace harbor {
 namespace {
@@ -20,8 +19,8 @@ constexpr Pixel kBackground = 0x00102030;
 // L 3D light, F face, S shadow, D dark shadow, K black.
 std::vector<Pixel> Expect(const std::vector<std::string>& rows) {
   const std::map<char, Pixel> colours = {
-      {'.', kBackground},          {'W', PixelOf(clBtnHighlight)}, {'L', PixelOf(cl3DLight)},
-      {'F', PixelOf(clBtnFace)},   {'S', PixelOf(clBtnShadow)},    {'D', PixelOf(cl3DDkShadow)},
+      {'.', kBackground},        {'W', PixelOf(clBtnHighlight)}, {'L', PixelOf(cl3DLight)},
+      {'F', PixelOf(clBtnFace)}, {'S', PixelOf(clBtnShadow)},    {'D', PixelOf(cl3DDkShadow)},
       {'K', PixelOf(clBlack)},
   };
   std::vector<Pixel> pixels;
@@ -38,6 +37,8 @@ struct BevelCase {
 
 TEST(Bevel, DrawsClassicEdgesPixelForPixel) {
   const TRect all = Rect(-100, -100, 100, 100);
+  // Each case's picture reads as rows.
+  // clang-format off
   const BevelCase cases[] = {
       {"push button",
        [&](TBitmap& p) { bevel::Raised(p, Rect(1, 1, 7, 6), bevel::Edge::PushButton, all); },
@@ -94,6 +95,7 @@ TEST(Bevel, DrawsClassicEdgesPixelForPixel) {
         "LLSD....",
         "FFSD...."}},
   };
+  // clang-format on
   for (const BevelCase& c : cases) {
     TBitmap picture;
     MakeFilled(picture, 8, 7, kBackground);

@@ -1,9 +1,8 @@
-#include "harbor/ui/MessageBoxView.h"
-
 #include <gtest/gtest.h>
 
 #include "Pictures.h"
 #include "harbor/text/Font.h"
+#include "harbor/ui/MessageBoxView.h"
 
 namespace harbor {
 namespace {
@@ -11,7 +10,9 @@ namespace {
 using testing::MakeFilled;
 using testing::PixelOf;
 
-bool Inside(const TRect& inner, const TRect& outer) { return inner.Union(outer) == outer; }
+bool Inside(const TRect& inner, const TRect& outer) {
+  return inner.Union(outer) == outer;
+}
 
 std::string Show(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) +

@@ -10,7 +10,9 @@
 
 namespace harbor::testing {
 
-inline Pixel PixelOf(TColor color) { return PixelFromColor(ColorToRGB(color)); }
+inline Pixel PixelOf(TColor color) {
+  return PixelFromColor(ColorToRGB(color));
+}
 
 inline void MakeFilled(TBitmap& picture, int width, int height, Pixel fill) {
   picture.SetSize(width, height);

@@ -1,8 +1,7 @@
-#include "harbor/ui/ScrollBarGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/ui/ScrollBarGeometry.h"
 
 namespace harbor {
 namespace {
@@ -32,6 +31,8 @@ constexpr auto V = ScrollBarKind::Vertical;
 TEST(ScrollBarGeometry, PlacesArrowsTrackAndThumb) {
   // A 200-pixel bar has a 168-pixel track; 200 of 500 units visible make a
   // thumb of 67 pixels with 101 pixels to travel over positions 0 to 300.
+  // One case to two lines reads as a table.
+  // clang-format off
   const LayoutCase cases[] = {
       {"at the start", Bounds(0, 0, 200, 16), H, {0, 499, 200, 0},
        Rect(0, 0, 16, 16), Rect(16, 0, 184, 16), Rect(184, 0, 200, 16), Rect(16, 0, 83, 16)},
@@ -66,6 +67,7 @@ TEST(ScrollBarGeometry, PlacesArrowsTrackAndThumb) {
       {"no length", Bounds(0, 0, 0, 16), H, {0, 999, 10, 0},
        Rect(0, 0, 0, 16), Rect(0, 0, 0, 16), Rect(0, 0, 0, 16), TRect{}},
   };
+  // clang-format on
   for (const LayoutCase& c : cases) {
     const ScrollBarGeometry bar(c.Bounds, c.Kind, c.Info);
     EXPECT_EQ(Show(bar.LessArrowRect()), Show(c.Less)) << c.Name;
@@ -88,7 +90,9 @@ TEST(ScrollBarGeometry, ClampsPositionsToTheRange) {
       {{0, 99, 100, 0}, 0, {{-5, 0}, {0, 0}, {5, 0}}},
       {{10, 19, 4, 0}, 16, {{9, 10}, {16, 16}, {17, 16}}},
       {{0, -1, 10, 0}, 0, {{-5, 0}, {0, 0}, {5, 0}}},
-      {{-2147483647 - 1, 2147483647, 1, 0}, 2147483647, {{-3, -3}, {2147483647, 2147483647}, {0, 0}}},
+      {{-2147483647 - 1, 2147483647, 1, 0},
+       2147483647,
+       {{-3, -3}, {2147483647, 2147483647}, {0, 0}}},
   };
   for (const ClampCase& c : cases) {
     const ScrollBarGeometry bar(Bounds(0, 0, 200, 16), H, c.Info);
@@ -102,13 +106,13 @@ TEST(ScrollBarGeometry, HitTestsEveryPart) {
   // Thumb from 67 to 134, as in the layout above.
   const ScrollBarGeometry bar(Bounds(0, 0, 200, 16), H, {0, 499, 200, 150});
   const std::pair<TPoint, ScrollBarPart> cases[] = {
-      {{0, 0}, ScrollBarPart::LessArrow},    {{15, 15}, ScrollBarPart::LessArrow},
-      {{16, 8}, ScrollBarPart::LessTrack},   {{66, 8}, ScrollBarPart::LessTrack},
-      {{67, 8}, ScrollBarPart::Thumb},       {{133, 0}, ScrollBarPart::Thumb},
-      {{134, 8}, ScrollBarPart::MoreTrack},  {{183, 15}, ScrollBarPart::MoreTrack},
-      {{184, 8}, ScrollBarPart::MoreArrow},  {{199, 15}, ScrollBarPart::MoreArrow},
-      {{200, 8}, ScrollBarPart::None},       {{-1, 8}, ScrollBarPart::None},
-      {{100, 16}, ScrollBarPart::None},      {{100, -1}, ScrollBarPart::None},
+      {{0, 0}, ScrollBarPart::LessArrow},   {{15, 15}, ScrollBarPart::LessArrow},
+      {{16, 8}, ScrollBarPart::LessTrack},  {{66, 8}, ScrollBarPart::LessTrack},
+      {{67, 8}, ScrollBarPart::Thumb},      {{133, 0}, ScrollBarPart::Thumb},
+      {{134, 8}, ScrollBarPart::MoreTrack}, {{183, 15}, ScrollBarPart::MoreTrack},
+      {{184, 8}, ScrollBarPart::MoreArrow}, {{199, 15}, ScrollBarPart::MoreArrow},
+      {{200, 8}, ScrollBarPart::None},      {{-1, 8}, ScrollBarPart::None},
+      {{100, 16}, ScrollBarPart::None},     {{100, -1}, ScrollBarPart::None},
   };
   for (const auto& [point, part] : cases)
     EXPECT_EQ(bar.HitTest(point), part) << point.X << "," << point.Y;

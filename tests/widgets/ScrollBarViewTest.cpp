@@ -1,10 +1,9 @@
-#include "harbor/ui/ScrollBarView.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "Pictures.h"
+#include "harbor/ui/ScrollBarView.h"
 
 namespace harbor {
 namespace {

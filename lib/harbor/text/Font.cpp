@@ -17,7 +17,9 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-std::string TextLibraryError() { return TTF_GetError(); }
+std::string TextLibraryError() {
+  return TTF_GetError();
+}
 
 // Straight alpha over an opaque destination, rounded to nearest.
 Pixel Blend(Pixel dst, Pixel color, std::uint32_t alpha) {
@@ -64,18 +66,22 @@ Font::LibraryUse::LibraryUse() {
   if (TTF_Init() != 0) throw Exception("The text library could not start: " + TextLibraryError());
 }
 
-Font::LibraryUse::~LibraryUse() { TTF_Quit(); }
+Font::LibraryUse::~LibraryUse() {
+  TTF_Quit();
+}
 
 Font::Font(const FontFile& file, int pixel_size)
     : font_(TTF_OpenFontIndex(file.Path.c_str(), pixel_size, file.Index)),
       path_(file.Path),
       pixel_size_(pixel_size) {
   if (!font_)
-    throw Exception("The font file \"" + file.Path + "\" could not be opened: " +
-                    TextLibraryError());
+    throw Exception("The font file \"" + file.Path +
+                    "\" could not be opened: " + TextLibraryError());
 }
 
-Font::~Font() { TTF_CloseFont(font_); }
+Font::~Font() {
+  TTF_CloseFont(font_);
+}
 
 std::unique_ptr<Font> Font::Open(const std::string& family, int pixel_size) {
   return OpenFile(FindFontFile(family), pixel_size);
@@ -96,11 +102,17 @@ Font::Size Font::Measure(std::string_view utf8) const {
   return {width, height};
 }
 
-int Font::TextHeight(std::string_view utf8) const { return Measure(utf8).Height; }
+int Font::TextHeight(std::string_view utf8) const {
+  return Measure(utf8).Height;
+}
 
-int Font::TextWidth(std::string_view utf8) const { return Measure(utf8).Width; }
+int Font::TextWidth(std::string_view utf8) const {
+  return Measure(utf8).Width;
+}
 
-int Font::LineHeight() const { return TTF_FontLineSkip(font_); }
+int Font::LineHeight() const {
+  return TTF_FontLineSkip(font_);
+}
 
 void Font::DrawText(TBitmap& target, int x, int y, std::string_view utf8, TColor color,
                     const TRect& clip) const {

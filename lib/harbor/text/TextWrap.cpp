@@ -20,7 +20,9 @@ std::vector<std::string_view> Paragraphs(std::string_view text) {
   return paragraphs;
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::size_t NextCharacter(std::string_view text, std::size_t at) {
   ++at;

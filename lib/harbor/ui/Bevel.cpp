@@ -4,9 +4,13 @@ namespace harbor::bevel {
 
 namespace {
 
-Pixel Resolve(TColor color) { return PixelFromColor(ColorToRGB(color)); }
+Pixel Resolve(TColor color) {
+  return PixelFromColor(ColorToRGB(color));
+}
 
-TRect Inset(const TRect& r, int by) { return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by}; }
+TRect Inset(const TRect& r, int by) {
+  return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
+}
 
 void PutPixel(TBitmap& target, int x, int y, Pixel pixel, const TRect& clip) {
   if (clip.Contains(x, y) && target.BoundsRect().Contains(x, y)) target.ScanLine(y)[x] = pixel;

@@ -27,7 +27,9 @@ int WidestLine(const Font& font, const std::vector<std::string>& lines) {
   return widest;
 }
 
-TRect Inset(const TRect& r, int by) { return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by}; }
+TRect Inset(const TRect& r, int by) {
+  return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
+}
 
 }  // namespace
 
@@ -42,8 +44,8 @@ MessageBoxView::MessageBoxView(const Font& font, std::string text)
   // its top.
   const int text_height = int(lines_.size()) * font_.LineHeight();
   const int text_top = margin + std::max(0, (icon - text_height) / 2);
-  text_ = Bounds(icon_.Right + Scaled(kIconToText), text_top, WidestLine(font_, lines_),
-                 text_height);
+  text_ =
+      Bounds(icon_.Right + Scaled(kIconToText), text_top, WidestLine(font_, lines_), text_height);
 
   const int content_bottom = std::max(icon_.Bottom, text_.Bottom);
   const int button_width = Scaled(kButtonWidth);

@@ -84,8 +84,7 @@ ScrollBarPart ScrollBarGeometry::HitTest(TPoint point) const {
 int ScrollBarGeometry::ThumbOffsetForPosition(int position) const {
   if (!HasThumb()) return 0;
   const std::int64_t steps = std::int64_t(MaxPosition()) - info_.Min;
-  return int(
-      MulDivRound(std::int64_t(ClampPosition(position)) - info_.Min, ThumbTravel(), steps));
+  return int(MulDivRound(std::int64_t(ClampPosition(position)) - info_.Min, ThumbTravel(), steps));
 }
 
 int ScrollBarGeometry::PositionForThumbOffset(int offset) const {

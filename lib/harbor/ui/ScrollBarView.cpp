@@ -16,7 +16,9 @@ Hold HoldOf(ScrollBarPart pressed, ScrollBarPart part) {
   return pressed == part ? Hold::Held : Hold::Released;
 }
 
-Pixel Resolve(TColor color) { return PixelFromColor(ColorToRGB(color)); }
+Pixel Resolve(TColor color) {
+  return PixelFromColor(ColorToRGB(color));
+}
 
 void PutPixel(TBitmap& target, int x, int y, Pixel pixel, const TRect& clip) {
   if (clip.Contains(x, y) && target.BoundsRect().Contains(x, y)) target.ScanLine(y)[x] = pixel;
@@ -52,8 +54,8 @@ void Arrow(TBitmap& target, const TRect& box, Direction direction, ArrowLook loo
   Triangle(target, box, direction, height, Resolve(clBtnShadow), clip);
 }
 
-void ArrowButton(TBitmap& target, const TRect& box, Direction direction, Hold hold,
-                 ArrowLook look, const TRect& clip) {
+void ArrowButton(TBitmap& target, const TRect& box, Direction direction, Hold hold, ArrowLook look,
+                 const TRect& clip) {
   if (box.IsEmpty()) return;
   if (hold == Hold::Held) {
     bevel::Pushed(target, box, clip);

@@ -26,7 +26,9 @@ constexpr Rgb kRed{230, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr double kShadowStrength = 0.45;
 
-Rgb FromPixel(Pixel p) { return {double((p >> 16) & 0xFF), double((p >> 8) & 0xFF), double(p & 0xFF)}; }
+Rgb FromPixel(Pixel p) {
+  return {double((p >> 16) & 0xFF), double((p >> 8) & 0xFF), double(p & 0xFF)};
+}
 
 Pixel ToPixel(const Rgb& c) {
   auto channel = [](double v) { return Pixel(std::clamp(std::lround(v), 0L, 255L)); };
