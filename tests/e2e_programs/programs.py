@@ -1,0 +1,69 @@
+"""The programs under test, started as a user would start them and always
+stopped afterwards."""
+
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+import xscreen
+
+
+def binary(name):
+    """The built program, named by the environment variable SEABLIT or SEASLIDE."""
+    path = os.environ.get(name.upper())
+    if not path or not os.access(path, os.X_OK):
+        raise unittest.SkipTest(f"set {name.upper()} to the built {name}")
+    return path
+
+
+class Running:
+    """One run of a program in a folder, with the moment it was started."""
+
+    def __init__(self, name, folder, env=None):
+        self.name = name
+        self.started = time.monotonic()
+        self.shown = None
+        self.process = subprocess.Popen([binary(name)], cwd=folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def main_window(self, title, timeout=15.0):
+        """The program's window named title, once it is on the screen."""
+
+        def titled():
+            self.assert_running()
+            for window in xscreen.windows_of_class(self.name):
+                if xscreen.utf8_name(window) == title:
+                    return window
+            return None
+
+        window = xscreen.wait_for(f'the window "{title}" of {self.name}', titled, timeout)
+        self.shown = time.monotonic()
+        return window
+
+    def assert_running(self):
+        status = self.process.poll()
+        if status is not None:
+            _, errors = self.process.communicate()
+            message = errors.decode(errors="replace")
+            raise AssertionError(f"{self.name} ended with {status}: {message}")
+
+    def stop(self):
+        """Ends the program if it still runs; its output is then of no interest."""
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+
+def start(test, name, folder, env=None):
+    """Starts the program for one test case and stops it when the case ends."""
+    program = Running(name, folder, env)
+    test.addCleanup(program.stop)
+    return program

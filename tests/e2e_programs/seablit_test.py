@@ -1,0 +1,267 @@
+"""seablit on a real X server: its window, the ship it composes, the failure
+box, closing, a 120-dpi display and no display at all.
+
+Run through tests/e2e/with-xvfb.sh; the environment names the program
+(SEABLIT) and the source tree (SEA_SOURCE_DIR)."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from PIL import Image
+
+import programs
+import scenes
+import xscreen
+
+TITLE = "Движение судна"
+MEASURE_SECONDS = 5.0
+
+
+def area_of(shot):
+    left, top, width, height = scenes.BLIT_AREA
+    return shot.image.crop((left, top, left + width, top + height))
+
+
+def empty_folder(test):
+    folder = tempfile.TemporaryDirectory(prefix="seablit-e2e-")
+    test.addCleanup(folder.cleanup)
+    return folder.name
+
+
+def colours_outside(image, inner):
+    """The colours of image outside the rectangle inner (left, top, right, bottom)."""
+    around = image.copy()
+    around.paste(image.getpixel((0, 0)), inner)
+    return {colour for _, colour in around.getcolors(around.width * around.height)}
+
+
+@unittest.skipUnless(os.environ.get("SEA_E2E_WM") == "openbox", "needs the window manager")
+class SeaWindow(unittest.TestCase):
+    """Started in the folder of the sample pictures, on a desktop."""
+
+    def setUp(self):
+        self.program = programs.start(self, "seablit", scenes.ASSETS)
+        self.window = self.program.main_window(TITLE)
+        self.scene = scenes.BlitScene()
+
+    def test_names_itself_and_its_program(self):
+        self.assertEqual(xscreen.property_line(self.window, "_NET_WM_NAME"),
+                         f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"')
+        self.assertEqual(xscreen.window_class(self.window), ("seablit", "seablit"))
+
+    def locate(self, shot):
+        """The ship's place in the shot, checked against the time: it cannot
+        be ahead of the ticks since the program started, nor behind those
+        since its window showed, bar a few a loaded machine may drop."""
+        step = scenes.BLIT_STEP_SECONDS
+        latest = -self.scene.ship_width + int((shot.after - self.program.started) / step)
+        since_shown = int((shot.before - self.program.shown) / step)
+        earliest = -self.scene.ship_width + since_shown - 2 - since_shown // 10
+        x = self.scene.find_ship(area_of(shot), latest)
+        if x is None:
+            difference = scenes.first_difference(area_of(shot), self.scene.picture(latest))
+            self.fail(f"no place of the ship gives the picture area; against x = {latest}: "
+                      f"{difference}")
+        self.assertLessEqual(x, latest, "the ship is ahead of the time since start")
+        self.assertGreaterEqual(x, earliest, "the ship lags behind the time since it showed")
+        return x
+
+    def test_ship_crosses_the_sea_at_20_pixels_a_second_leaving_no_trace(self):
+        first = xscreen.capture(self.window)
+        _, _, width, height = xscreen.geometry(self.window)
+        left, top, area_width, area_height = scenes.BLIT_AREA
+        self.assertEqual(colours_outside(first.image, (left, top, left + area_width,
+                                                       top + area_height)),
+                         {first.image.getpixel((0, 0))},
+                         f"the {width}x{height} client area around the picture area is not "
+                         "one colour")
+        samples = [(first.moment, self.locate(first))]
+        while samples[-1][0] - samples[0][0] < MEASURE_SECONDS:
+            time.sleep(0.1)
+            shot = xscreen.capture(self.window)
+            samples.append((shot.moment, self.locate(shot)))
+        self.assertGreater(samples[-1][1], samples[0][1], "the ship did not move")
+        self.assertAlmostEqual(scenes.rate(samples), 20.0, delta=1.0,
+                               msg=f"pixels a second over {len(samples)} screenshots")
+
+    def test_closing_through_the_window_manager_ends_it_with_0_within_a_second(self):
+        xscreen.close_through_window_manager(self.window)
+        try:
+            status = self.program.process.wait(timeout=1.0)
+        except subprocess.TimeoutExpired:
+            self.fail("still running a second after the window manager closed its window")
+        self.assertEqual((status, self.program.process.stderr.read().decode()), (0, ""))
+
+
+def ok_button_centre(box_image):
+    """The middle of the box's OK button, the lowest frame of long black
+    lines, or None while the box shows none."""
+    rows = []
+    for y in range(box_image.height // 2, box_image.height):
+        run_start, longest = None, (0, 0)
+        for x in range(box_image.width + 1):
+            black = x < box_image.width and box_image.getpixel((x, y)) == (0, 0, 0)
+            if black and run_start is None:
+                run_start = x
+            elif not black and run_start is not None:
+                longest = max(longest, (x - run_start, run_start))
+                run_start = None
+        if longest[0] >= 40:
+            rows.append((y, longest[1], longest[1] + longest[0]))
+    if len(rows) < 2:
+        return None
+    (top, left, right), (bottom, _, _) = rows[0], rows[-1]
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def click_ok(box):
+    centre = xscreen.wait_for("an OK button with a black frame in the box",
+                              lambda: ok_button_centre(xscreen.capture(box).image), 5.0)
+    xscreen.click(box, *centre)
+
+
+@unittest.skipUnless(os.environ.get("SEA_E2E_WM") == "openbox", "needs the window manager")
+class MissingSea(unittest.TestCase):
+    """Started in a folder without sea.bmp: the failure box over a window
+    that stays."""
+
+    def start(self):
+        program = programs.start(self, "seablit", empty_folder(self))
+        window = program.main_window(TITLE)
+
+        def box_up():
+            for candidate in xscreen.windows_of_class("seablit"):
+                if xscreen.utf8_name(candidate) == "seablit":
+                    return candidate
+            return None
+
+        return program, window, xscreen.wait_for("the failure box", box_up)
+
+    def test_box_belongs_to_the_window_which_keeps_ticking(self):
+        program, window, box = self.start()
+        self.assertEqual(xscreen.transient_for(box), window)
+        # The build failed before drawing anything, so only a tick can give
+        # the picture area its white picture; later ticks draw nothing
+        # visible, and nothing else changes.
+        _, y, _, _ = xscreen.geometry(window)
+        _, box_top, _, _ = xscreen.outer_rect(box)
+        left, top, width, _ = scenes.BLIT_AREA
+        above_box = (left, top, left + width, box_top - y)
+        self.assertGreater(above_box[3], above_box[1], "the box covers the picture area")
+        white = Image.new("RGB", (above_box[2] - above_box[0], above_box[3] - above_box[1]),
+                          scenes.WHITE)
+
+        def white_above_box():
+            shot = xscreen.capture(window)
+            difference = scenes.first_difference(shot.image.crop(above_box), white)
+            return shot if difference is None else None
+
+        first = xscreen.wait_for("the picture area above the box to turn white",
+                                 white_above_box, 5.0)
+        time.sleep(0.5)
+        second = xscreen.capture(window)
+        self.assertIsNone(scenes.first_difference(second.image, first.image))
+        self.assertTrue(xscreen.is_mapped(box))
+        program.assert_running()
+
+    def test_ok_and_enter_close_the_box_and_leave_the_window(self):
+        ways = {
+            "clicking OK": click_ok,
+            "pressing Enter": lambda box: xscreen.press(box, "Return"),
+        }
+        for way, close in ways.items():
+            with self.subTest(way):
+                program, window, box = self.start()
+                close(box)
+                xscreen.wait_for("the box to close", lambda: not xscreen.is_mapped(box), 5.0)
+                self.assertTrue(xscreen.is_mapped(window))
+                program.assert_running()
+                program.stop()
+
+
+@unittest.skipUnless(os.environ.get("SEA_E2E_DPI") == "120", "needs a 120-dpi display")
+class At120Dpi(unittest.TestCase):
+    """The controls scaled by the window font's measured height, the window
+    not, so the picture area outgrows it and scroll bars appear."""
+
+    SEA_PATCH = 40
+
+    def setUp(self):
+        self.program = programs.start(self, "seablit", scenes.ASSETS)
+        self.window = self.program.main_window(TITLE)
+        self.sea = scenes.load("sea.bmp")
+
+    def find_sea(self, image, corner):
+        """Where the sea picture's top-left corner lies in the image, found
+        by a patch of the sea at corner (x, y) of the picture."""
+        px, py = corner
+        patch = self.sea.crop((px, py, px + self.SEA_PATCH, py + self.SEA_PATCH))
+        row = patch.crop((0, 0, self.SEA_PATCH, 1)).tobytes()
+        for y in range(image.height - self.SEA_PATCH):
+            line = image.crop((0, y, image.width, y + 1)).tobytes()
+            at = line.find(row)
+            while at >= 0:
+                x = at // 3
+                if at % 3 == 0 and scenes.first_difference(
+                        image.crop((x, y, x + self.SEA_PATCH, y + self.SEA_PATCH)), patch) is None:
+                    return x - px, y - py
+                at = line.find(row, at + 1)
+        self.fail(f"the sea's patch at {corner} is nowhere on the screen")
+
+    def test_controls_scale_with_the_font_and_scroll_bars_appear(self):
+        self.assertEqual(xscreen.geometry(self.window), (241, 190, 372, 292))
+        time.sleep(0.5)
+        left, top = self.find_sea(xscreen.capture(self.window).image, (0, 0))
+        self.assertEqual(left, top, "the picture area's left and top are scaled alike")
+
+        xscreen.scroll(self.window, 100, 50, 5, 12)
+        xscreen.scroll(self.window, 100, 50, 7, 12)
+        time.sleep(0.5)
+        image = xscreen.capture(self.window).image
+        corner = (self.sea.width - self.SEA_PATCH, self.sea.height - self.SEA_PATCH)
+        sea_x, sea_y = self.find_sea(image, corner)
+        dx, dy = left - sea_x, top - sea_y
+        self.assertGreater(dx, 0, "no horizontal scroll bar took the wheel")
+        self.assertGreater(dy, 0, "no vertical scroll bar took the wheel")
+
+        # Below and right of the sea the area's white picture reaches to the
+        # control's edges, beyond which lie the scroll bars.
+        below_sea = sea_y + self.sea.height + 2
+        right = sea_x + self.sea.width
+        while image.getpixel((right, below_sea)) == scenes.WHITE:
+            right += 1
+        bottom = below_sea
+        while image.getpixel((sea_x + self.sea.width + 2, bottom)) == scenes.WHITE:
+            bottom += 1
+        edges = (left, top, right + dx, bottom + dy)
+        scales = [m for m in range(14, 40)
+                  if edges == tuple(round(e * m / 13) for e in (8, 8, 8 + 326, 8 + 241))]
+        self.assertEqual(len(scales), 1,
+                         f"picture area edges {edges}: not 8, 8, 334, 249 scaled by one "
+                         "measured text height over 13")
+
+
+class NoDisplay(unittest.TestCase):
+    def test_one_line_and_failure_status(self):
+        cases = {
+            "no DISPLAY": (None, "seablit: cannot open a display: DISPLAY is not set\n"),
+            "no server": (":1999", "seablit: cannot open a display: cannot connect to :1999\n"),
+        }
+        for case, (display, message) in cases.items():
+            with self.subTest(case):
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                if display:
+                    env["DISPLAY"] = display
+                done = subprocess.run([programs.binary("seablit")], cwd=scenes.ASSETS, env=env,
+                                      capture_output=True, timeout=30, check=False)
+                self.assertEqual(done.stderr.decode(), message)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stdout, b"")
+
+
+if __name__ == "__main__":
+    unittest.main()
