@@ -81,6 +81,10 @@ class TForm : public TComponent, private WindowTarget {
   // the main window, ends the application.
   void Close();
 
+  // Repaints and presents what is marked now, instead of when the loop
+  // next gets to it.
+  void Update() { PaintPending(); }
+
   WindowHandle Handle() const { return handle_; }
   TApplication& Application() { return application_; }
   MessageLoop& Loop();
