@@ -3,6 +3,8 @@
 #include <clocale>
 
 #include "TestForm.h"
+#include "harbor/text/FontSize.h"
+#include "harbor/ui/MessageBoxView.h"
 
 namespace harbor::testing {
 namespace {
@@ -147,6 +149,37 @@ TEST(FailureBox, IsModalOverTheMainFormAndTheMainFormTakesNoInputWhileItIsUp) {
   EXPECT_EQ(application.Run(), 0);
   EXPECT_EQ(form.Activations, 1);
   EXPECT_EQ(form.Closes, 1);
+}
+
+TEST(FailureBox, AClickOnOkDismissesItButAPressDraggedOffTheButtonDoesNot) {
+  HeadlessDisplay display;
+  TApplication application(display, "t");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  form.OnActivated = [] { throw EReadError(); };
+  // The box lays itself out as this view does, with the same font.
+  const auto font = Font::Open("MS Sans Serif", FontPixelSize(-11, 96));
+  const TRect ok = MessageBoxView(*font, "Stream read error.").OkButtonRect();
+  const int x = (ok.Left + ok.Right) / 2;
+  const int y = (ok.Top + ok.Bottom) / 2;
+  WindowHandle box = 0;
+  display.At(100ms, [&](HeadlessDisplay& d) {
+    box = d.FindOwnedBy(form.Handle());
+    d.MouseDown(box, x, y);
+    d.MouseMove(box, ok.Right + 5, y);
+    d.MouseUp(box, ok.Right + 5, y);
+  });
+  display.At(200ms, [&](HeadlessDisplay& d) {
+    EXPECT_NE(d.FindOwnedBy(form.Handle()), 0u);
+    d.Click(box, x, y);
+  });
+  display.At(300ms, [&](HeadlessDisplay& d) {
+    EXPECT_EQ(d.FindOwnedBy(form.Handle()), 0u);
+    d.RequestClose(form.Handle());
+  });
+  std::vector<std::string> shown;
+  application.OnMessageShown = [&](const std::string& text) { shown.push_back(text); };
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_EQ(shown, std::vector<std::string>{"Stream read error."});
 }
 
 }  // namespace

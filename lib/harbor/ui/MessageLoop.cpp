@@ -90,9 +90,9 @@ void MessageLoop::FireDueTimers() {
   }
 }
 
+// Paint requests come last, as on any desktop: everything a handler marked
+// is painted together once it has returned, so nothing shows half-moved.
 void MessageLoop::PaintWindows() {
-  // A repaint may not add or remove windows, but copy the list all the same:
-  // it costs nothing next to the painting.
   std::vector<WindowTarget*> targets;
   for (const auto& [handle, target] : windows_) targets.push_back(target);
   for (WindowTarget* target : targets) target->PaintPending();
