@@ -130,7 +130,12 @@ export SEA_E2E_XVFB_PID="$xvfb_pid"
 
 # The command runs in the background so that a signal to this script is
 # handled at once (stopping the command too), not after the command ends.
-"$@" <&0 &
+# A background command would start with SIGINT and SIGQUIT ignored; it gets
+# them as a command in the foreground would.
+(
+  trap - INT QUIT
+  exec "$@"
+) <&0 &
 command_pid=$!
 status=0
 wait "$command_pid" || status=$?

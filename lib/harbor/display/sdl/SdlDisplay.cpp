@@ -33,6 +33,18 @@ void SleepInterruptibly(int timeout) { poll(nullptr, 0, timeout); }
 
 TRect ToRect(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
 
+// SDL records a state it asked for as reached, and then reports no change
+// when the window manager makes it so; nor does it report a restore when it
+// maps a minimised window itself. The display posts those events, and the
+// layer hears of each change of state once.
+void PostWindowEvent(SDL_Window* window, SDL_WindowEventID which) {
+  SDL_Event event{};
+  event.window.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(window);
+  event.window.event = Uint8(which);
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(const std::string& program)
@@ -91,21 +103,27 @@ void SdlDisplay::DestroyWindow(WindowHandle window) {
 // A window manager may refuse to minimise or maximise a window that is not
 // yet on the screen, so the window is shown first in every state.
 void SdlDisplay::ShowWindow(WindowHandle window, ShowState state) {
-  SDL_Window* sdl = Find(window).Sdl;
+  WindowState& shown = Find(window);
+  SDL_Window* sdl = shown.Sdl;
+  shown.MaximizeAsked = state == ShowState::Maximized;
+  const Uint32 before = SDL_GetWindowFlags(sdl);
+  const bool managed = HasWindowManager(sdl);
   SDL_ShowWindow(sdl);
   switch (state) {
     case ShowState::Normal:
-      if (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
-        SDL_RestoreWindow(sdl);
+      if (before & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(sdl);
+      if (before & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        PostWindowEvent(sdl, SDL_WINDOWEVENT_RESTORED);
       break;
     case ShowState::Maximized:
       SDL_MaximizeWindow(sdl);
+      if (managed) PostWindowEvent(sdl, SDL_WINDOWEVENT_MAXIMIZED);
       break;
     case ShowState::Minimized:
       SDL_MinimizeWindow(sdl);
       break;
   }
-  if (!HasWindowManager(sdl)) SDL_SetWindowInputFocus(sdl);
+  if (!managed) SDL_SetWindowInputFocus(sdl);
 }
 
 void SdlDisplay::HideWindow(WindowHandle window) {
@@ -186,9 +204,12 @@ void SdlDisplay::FitFramesOnce() {
     if (state.FrameFitted) continue;
     const FrameExtents frame = Frame(handle);
     if (frame == FrameExtents{}) continue;
-    // A maximised window fills the screen whatever its size; it is fitted
-    // when it is first back in its normal state.
-    if (SDL_GetWindowFlags(state.Sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) continue;
+    // A maximised window fills the screen whatever its size, and a window
+    // manager takes a resize as the end of maximising; the window is
+    // fitted when it is first back in its normal state.
+    if (state.MaximizeAsked ||
+        (SDL_GetWindowFlags(state.Sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+      continue;
     state.FrameFitted = true;
     SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame.Left - frame.Right),
                       std::max(1, state.Outer.Height - frame.Top - frame.Bottom));
@@ -210,17 +231,38 @@ std::optional<SDL_Event> SdlDisplay::NextSdlEvent(std::optional<TimePoint> deadl
   return std::nullopt;
 }
 
+// Sizes and show states are reported when they change, however many times
+// SDL or the display itself tells of them.
+bool SdlDisplay::IsNews(WindowState& state, const DisplayEvent& event) {
+  switch (event.Kind) {
+    case EventKind::Resized: {
+      const TSize size{event.Width, event.Height};
+      if (size == state.Reported) return false;
+      state.Reported = size;
+      return true;
+    }
+    case EventKind::Minimized:
+    case EventKind::Maximized:
+    case EventKind::Restored: {
+      const ShowState shown = event.Kind == EventKind::Minimized   ? ShowState::Minimized
+                              : event.Kind == EventKind::Maximized ? ShowState::Maximized
+                                                                   : ShowState::Normal;
+      if (shown == state.ReportedState) return false;
+      state.ReportedState = shown;
+      if (shown == ShowState::Normal) state.MaximizeAsked = false;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
   FitFramesOnce();
   auto translated = TranslateEvent(event, SDL_GetModState());
   if (!translated || translated->Kind == EventKind::Quit) return translated;
   WindowState* state = FindIfAlive(translated->Window);
-  if (!state) return std::nullopt;
-  if (translated->Kind == EventKind::Resized) {
-    const TSize size{translated->Width, translated->Height};
-    if (size == state->Reported) return std::nullopt;
-    state->Reported = size;
-  }
+  if (!state || !IsNews(*state, *translated)) return std::nullopt;
   return translated;
 }
 

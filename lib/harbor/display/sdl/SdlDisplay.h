@@ -55,7 +55,9 @@ class SdlDisplay final : public Display {
     SDL_Window* Sdl = nullptr;
     TSize Outer;              // the described outer size, kept once the frame is known
     bool FrameFitted = false;
+    bool MaximizeAsked = false;  // until the window is back in its normal state
     TSize Reported;           // the client size the layer was last told of
+    ShowState ReportedState = ShowState::Normal;
   };
 
   WindowState& Find(WindowHandle window);
@@ -63,6 +65,7 @@ class SdlDisplay final : public Display {
   void FitFramesOnce();
   std::optional<SDL_Event> NextSdlEvent(std::optional<TimePoint> deadline);
   std::optional<DisplayEvent> Accept(const SDL_Event& event);
+  bool IsNews(WindowState& state, const DisplayEvent& event);
 
   SdlSession session_;
   std::string program_;

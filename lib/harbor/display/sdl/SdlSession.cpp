@@ -35,6 +35,9 @@ void SetHints(const std::string& program, const std::string& drivers) {
   // Closing a window is the layer's decision, and the session ends only
   // when the program says so.
   SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
+  // A look at the queue always reads what has come in first, including a
+  // signal that ended the session while nothing else happened.
+  SDL_SetHintWithPriority(SDL_HINT_POLL_SENTINEL, "0", SDL_HINT_OVERRIDE);
   // The click that activates a window is also a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // A window on the desktop, not a game: the screen saver stays on and a
@@ -80,10 +83,15 @@ SdlSession::SdlSession(const std::string& program) {
   SetHints(program, drivers);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure());
   SelectEvents();
-  struct sigaction hang_up {};
-  hang_up.sa_handler = HangUpAsTerminate;
-  sigemptyset(&hang_up.sa_mask);
-  sigaction(SIGHUP, &hang_up, &previous_hang_up_);
+  // As SDL does for SIGINT and SIGTERM, a handler or an ignored hang-up
+  // (nohup) set by whoever started the program is left alone.
+  sigaction(SIGHUP, nullptr, &previous_hang_up_);
+  if (previous_hang_up_.sa_handler == SIG_DFL) {
+    struct sigaction hang_up {};
+    hang_up.sa_handler = HangUpAsTerminate;
+    sigemptyset(&hang_up.sa_mask);
+    sigaction(SIGHUP, &hang_up, nullptr);
+  }
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") lost_display_.emplace();
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harbor/display/Display.h"
+
+namespace harbor::testing {
+
+// Whether the harness (tests/e2e/with-xvfb.sh) runs a window manager.
+bool WindowManagerRuns();
+
+// A test on the real X display of the harness, with a log of the events
+// it has waited for.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  Display& Screen() { return *display_; }
+  WindowHandle Open(const std::string& caption, const TRect& outer, WindowHandle owner = 0);
+
+  // Waits for events until condition holds; fails when nothing more comes
+  // within a generous time.
+  void WaitUntil(const std::function<bool()>& condition, const std::string& what);
+  // The first event of this kind for this window from now on.
+  DisplayEvent WaitFor(WindowHandle window, EventKind kind);
+  bool Seen(WindowHandle window, EventKind kind) const;
+  std::optional<DisplayEvent> LastSeen(WindowHandle window, EventKind kind) const;
+  void ForgetEvents() { events_.clear(); }
+
+  // Shows the window and waits until it has the focus and, under a window
+  // manager, its final size inside the frame.
+  void ShowAndSettle(WindowHandle window);
+
+ private:
+  std::unique_ptr<Display> display_;
+  std::vector<DisplayEvent> events_;
+};
+
+}  // namespace harbor::testing

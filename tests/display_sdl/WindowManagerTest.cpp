@@ -1,0 +1,122 @@
+// The SDL display under a window manager (openbox): the frame, the place,
+// closing through the frame, and the start states.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "display_sdl/ScreenFixture.h"
+#include "display_sdl/XTools.h"
+
+namespace harbor::testing {
+namespace {
+
+class WithWindowManager : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WindowManagerRuns()) << "run through tests/e2e/with-xvfb.sh --wm";
+    ScreenTest::SetUp();
+  }
+
+  // The window's property once the window manager has written it, or as it
+  // last was.
+  std::string PropertyOnceItHolds(unsigned long xid, const std::string& name,
+                             const std::string& holds) {
+    std::string value = Property(xid, name);
+    for (int tries = 0; tries < 100 && value.find(holds) == std::string::npos; ++tries) {
+      Screen().WaitEvent(Screen().Now() + Milliseconds(20));
+      value = Property(xid, name);
+    }
+    return value;
+  }
+
+  // The frame's place and size, once the window manager has put it there.
+  Geometry FrameAt(WindowHandle window, int x, int y) {
+    const unsigned long frame = ParentOf(XWindowOf(window));
+    Geometry geometry = WindowGeometry(frame);
+    for (int tries = 0; tries < 100 && (geometry.X != x || geometry.Y != y); ++tries) {
+      Screen().WaitEvent(Screen().Now() + Milliseconds(20));
+      geometry = WindowGeometry(frame);
+    }
+    return geometry;
+  }
+};
+
+FrameExtents ExtentsProperty(unsigned long xid) {
+  const std::string line = Property(xid, "_NET_FRAME_EXTENTS");
+  std::smatch m;
+  if (!std::regex_search(line, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) {
+    ADD_FAILURE() << line;
+    return {};
+  }
+  return {std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4])};
+}
+
+TEST_F(WithWindowManager, FrameAndClientKeepTheDescribedPlaceAndOuterSize) {
+  const WindowHandle window = Open("Движение судна", Bounds(241, 190, 372, 292));
+  ShowAndSettle(window);
+  const FrameExtents frame = Screen().Frame(window);
+  const TSize client{372 - frame.Left - frame.Right, 292 - frame.Top - frame.Bottom};
+
+  EXPECT_NE(frame, FrameExtents{});
+  EXPECT_EQ(frame, ExtentsProperty(XWindowOf(window)));
+  EXPECT_EQ(Screen().ClientSize(window), client);
+  const auto resized = LastSeen(window, EventKind::Resized);
+  ASSERT_TRUE(resized.has_value());
+  EXPECT_EQ((TSize{resized->Width, resized->Height}), client);
+  EXPECT_EQ(FrameAt(window, 241, 190), (Geometry{241, 190, 372, 292}));
+  EXPECT_EQ(WindowGeometry(XWindowOf(window)),
+            (Geometry{241 + frame.Left, 190 + frame.Top, client.Width, client.Height}));
+  EXPECT_EQ(Screen().OuterRect(window), Bounds(241, 190, 372, 292));
+
+  Screen().MoveWindow(window, 100, 80);
+  EXPECT_EQ(FrameAt(window, 100, 80), (Geometry{100, 80, 372, 292}));
+  EXPECT_EQ(Screen().OuterRect(window), Bounds(100, 80, 372, 292));
+}
+
+TEST_F(WithWindowManager, ClosingThroughTheFrameOnlyAsksTheProgram) {
+  const WindowHandle window = Open("closing", Bounds(60, 60, 300, 200));
+  ShowAndSettle(window);
+  const unsigned long xid = XWindowOf(window);
+
+  Shell("wmctrl -i -c " + Hex(xid));
+  WaitFor(window, EventKind::CloseRequested);
+
+  EXPECT_NE(Shell("xwininfo -id " + Hex(xid)).find("IsViewable"), std::string::npos);
+}
+
+TEST_F(WithWindowManager, StartsMaximizedOrMinimized) {
+  const WindowHandle maximized = Open("maximized", Bounds(60, 60, 300, 200));
+  Screen().ShowWindow(maximized, ShowState::Maximized);
+  WaitFor(maximized, EventKind::Maximized);
+  const DisplayEvent resized = WaitFor(maximized, EventKind::Resized);
+  EXPECT_GT(resized.Width, 300);
+  EXPECT_GT(resized.Height, 200);
+  EXPECT_EQ(Screen().ClientSize(maximized), (TSize{resized.Width, resized.Height}));
+  const std::string state = PropertyOnceItHolds(XWindowOf(maximized), "_NET_WM_STATE",
+                                           "_NET_WM_STATE_MAXIMIZED_VERT");
+  EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << state;
+  EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos) << state;
+
+  const WindowHandle minimized = Open("minimized", Bounds(60, 60, 300, 200));
+  const unsigned long xid = XWindowOf(minimized);
+  Screen().ShowWindow(minimized, ShowState::Minimized);
+  WaitFor(minimized, EventKind::Minimized);
+  EXPECT_NE(PropertyOnceItHolds(xid, "WM_STATE", "Iconic").find("window state: Iconic"),
+            std::string::npos);
+
+  // Restored by the user (from a task list), then minimised and restored
+  // again by the program.
+  Shell("wmctrl -i -a " + Hex(xid));
+  WaitFor(minimized, EventKind::Restored);
+  EXPECT_NE(PropertyOnceItHolds(xid, "WM_STATE", "Normal").find("window state: Normal"),
+            std::string::npos);
+  Screen().ShowWindow(minimized, ShowState::Minimized);
+  WaitFor(minimized, EventKind::Minimized);
+  Screen().ShowWindow(minimized, ShowState::Normal);
+  WaitFor(minimized, EventKind::Restored);
+  EXPECT_NE(PropertyOnceItHolds(xid, "WM_STATE", "Normal").find("window state: Normal"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace harbor::testing
