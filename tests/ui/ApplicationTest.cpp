@@ -37,7 +37,9 @@ constexpr const char* kPlainForm = R"(Form1: TTestForm
 )";
 
 TEST(Application, ShowsTheMainFormActivatesItOnceAndEndsWithZeroWhenItIsClosed) {
+  // No focus from the display: showing the window is what activates it.
   HeadlessDisplay::Options options;
+  options.ActivateOn = HeadlessDisplay::Activation::ByTestOnly;
   options.Frame = {4, 20, 4, 4};
   HeadlessDisplay display(options);
   TApplication application(display, "/usr/bin/seatest");

@@ -73,7 +73,14 @@ TApplication::~TApplication() {
 }
 
 int TApplication::Run(ShowState start) {
-  if (main_form_) main_form_->Show(start);
+  if (main_form_) {
+    main_form_->Show(start);
+    // Showing the main window makes it the application's active window at
+    // once, before the loop handles any tick, whenever the window manager
+    // gets round to giving it the focus. A minimised start waits for the
+    // user to restore it.
+    if (start != ShowState::Minimized) FormActivated(*main_form_);
+  }
   loop_.RunUntil([this] { return terminated_; });
   if (loop_.Session() == MessageLoop::SessionState::DisplayLost) {
     std::cerr << title_ << ": the connection to the display was lost\n";
