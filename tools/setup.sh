@@ -14,8 +14,8 @@ packages=(
   imagemagick python3-pil
   # a virtual X server, a window manager and X tools for end-to-end tests
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps wmctrl
-  # checking the installed desktop entries
-  desktop-file-utils
+  # the desktop entries and their icons
+  desktop-file-utils libpng-dev
 )
 
 missing=()

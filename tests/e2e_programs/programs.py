@@ -21,11 +21,11 @@ def binary(name):
 class Running:
     """One run of a program in a folder, with the moment it was started."""
 
-    def __init__(self, name, folder, env=None):
+    def __init__(self, name, folder, env=None, path=None):
         self.name = name
         self.started = time.monotonic()
         self.shown = None
-        self.process = subprocess.Popen([binary(name)], cwd=folder, env=env,
+        self.process = subprocess.Popen([path or binary(name)], cwd=folder, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def main_window(self, title, timeout=15.0):
@@ -62,8 +62,9 @@ class Running:
         self.process.stderr.close()
 
 
-def start(test, name, folder, env=None):
-    """Starts the program for one test case and stops it when the case ends."""
-    program = Running(name, folder, env)
+def start(test, name, folder, env=None, path=None):
+    """Starts the program (the built one unless path is given) for one test
+    case, and stops it when the case ends."""
+    program = Running(name, folder, env, path)
     test.addCleanup(program.stop)
     return program
