@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
 #include "support/BmpWriter.h"
+#include "support/ScreenCheck.h"
 #include "support/TempDir.h"
 
 namespace harbor::testing {
@@ -83,10 +84,9 @@ class SeablitRun {
     display.EndAt(end);
     return application->Run(start);
   }
-  // Runs a check after each of the next ticks, until it says stop.
+  // Runs a check after each tick and its repaint, until it says stop.
   void AfterEachTick(std::function<bool(int tick)> check) {
-    auto shared = std::make_shared<std::function<bool(int)>>(std::move(check));
-    ScheduleCheck(shared, 1);
+    testing::AfterEachTick(display, 50ms, std::move(check));
   }
   const TBitmap& Screen() const { return display.Window(form->Handle()).Screen; }
 
@@ -97,13 +97,6 @@ class SeablitRun {
   std::vector<std::string> Messages;
 
  private:
-  void ScheduleCheck(std::shared_ptr<std::function<bool(int)>> check, int tick) {
-    // Halfway between ticks, after the tick and its repaint.
-    display.At(Milliseconds(50 * tick + 25), [this, check, tick](HeadlessDisplay&) {
-      if ((*check)(tick)) ScheduleCheck(check, tick + 1);
-    });
-  }
-
   std::filesystem::path previous_;
 };
 
@@ -120,19 +113,6 @@ inline Pixel ExpectedPixel(const PixelPicture& sea, const PixelPicture& ship, TR
     return ship.At(sx, sy);
   if (ax < sea.Width && ay < sea.Height) return sea.At(ax, ay);
   return kWhitePixel;
-}
-
-inline std::string FirstDifference(const TBitmap& screen,
-                                   const std::function<Pixel(int, int)>& expected) {
-  for (int y = 0; y < screen.Height(); ++y)
-    for (int x = 0; x < screen.Width(); ++x)
-      if (screen.ScanLine(y)[x] != expected(x, y)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "(%d, %d) is %06X, expected %06X", x, y,
-                      screen.ScanLine(y)[x], expected(x, y));
-        return text;
-      }
-  return "";
 }
 
 }  // namespace harbor::testing

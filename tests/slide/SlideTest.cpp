@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "assets/PictureChecks.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
+#include "support/ScreenCheck.h"
 #include "support/TempDir.h"
 
 std::span<const harbor::Resource> SlideResources();
@@ -63,8 +64,7 @@ class SeaslideRun {
   // Runs check halfway between the ticks, after each tick's repaint, while
   // it asks for more.
   void AfterEachTick(std::function<bool(int tick)> check) {
-    auto shared = std::make_shared<std::function<bool(int)>>(std::move(check));
-    Schedule(shared, 1);
+    testing::AfterEachTick(display, 300ms, std::move(check));
   }
   int RunUntil(Milliseconds end) {
     display.EndAt(end);
@@ -78,11 +78,6 @@ class SeaslideRun {
   TForm1* form = nullptr;
 
  private:
-  void Schedule(std::shared_ptr<std::function<bool(int)>> check, int tick) {
-    display.At(Milliseconds(300 * tick + 150), [this, check, tick](HeadlessDisplay&) {
-      if ((*check)(tick)) Schedule(check, tick + 1);
-    });
-  }
   std::filesystem::path previous_;
 };
 
@@ -134,13 +129,13 @@ TEST(Seaslide, ShowsTheShipOverTheSeaOnceAndOnlyRepaintsWhereItWasAndIs) {
     const TBitmap& screen = run.Window().Screen;
     // The bar, while the ship sticks out on the right, is not the pictures'.
     const int rows = run.form->HorzScrollBar().Visible ? run.form->ClientHeight() : screen.Height();
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < screen.Width(); ++x)
-        if (screen.ScanLine(y)[x] != ExpectedPixel(sea, ship, left, x, y)) {
-          ADD_FAILURE() << "tick " << tick << ", ship at " << left << ": (" << x << ", " << y
-                        << ") differs";
-          return false;
-        }
+    const std::string difference = FirstDifference(screen, [&](int x, int y) {
+      return y < rows ? ExpectedPixel(sea, ship, left, x, y) : screen.ScanLine(y)[x];
+    });
+    if (!difference.empty()) {
+      ADD_FAILURE() << "tick " << tick << ", ship at " << left << ": " << difference;
+      return false;
+    }
     if (tick > 1 && left > -160 && left + 169 <= 338) {
       const TRect now = Bounds(left, 96, 169, 73).Intersect({0, 0, 338, 308});
       const TRect before = Bounds(left - 10, 96, 169, 73).Intersect({0, 0, 338, 308});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestForm.h"
+#include "support/ScreenCheck.h"
 
 namespace harbor::testing {
 namespace {
@@ -17,20 +18,6 @@ std::unique_ptr<TBitmap> Solid(int w, int h, Pixel pixel) {
   for (int y = 0; y < h; ++y) std::fill_n(picture->ScanLine(y), w, pixel);
   picture->Changed();
   return picture;
-}
-
-// The first pixel where the screen differs from expected(x, y), if any.
-template <class F>
-std::string FirstDifference(const TBitmap& screen, F expected) {
-  for (int y = 0; y < screen.Height(); ++y)
-    for (int x = 0; x < screen.Width(); ++x)
-      if (screen.ScanLine(y)[x] != expected(x, y)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "(%d, %d) is %06X, expected %06X", x, y,
-                      screen.ScanLine(y)[x], expected(x, y));
-        return text;
-      }
-  return "";
 }
 
 constexpr const char* kTwoImages = R"(Form1: TTestForm
