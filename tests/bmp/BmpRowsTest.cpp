@@ -16,10 +16,10 @@
 namespace harbor::testing {
 namespace {
 
-constexpr int kWidth = 5;
+constexpr int kWidth = 13;  // wide enough for the vector loops
 constexpr int kHeight = 4;
-constexpr std::size_t kStride = 16;    // 5 × 3 bytes, padded to 4
-constexpr std::size_t kRowBytes = 15;  // without the padding
+constexpr std::size_t kStride = 40;    // 13 × 3 bytes, padded to 4
+constexpr std::size_t kRowBytes = 39;  // without the padding
 
 std::vector<std::uint32_t> Colors() { return HashValues(kWidth * kHeight, 7, 0x00FFFFFF); }
 

@@ -16,16 +16,13 @@ class ChannelScale {
  public:
   explicit ChannelScale(std::uint32_t mask);
 
-  std::uint8_t operator()(std::uint32_t raw) const {
-    const std::uint32_t value = (raw & mask_) >> shift_;
-    return bits_ < 8 ? widened_[value] : std::uint8_t(value >> (bits_ - 8));
-  }
+  // The channel's top 8 bits (all of them when narrower) index the table.
+  std::uint8_t operator()(std::uint32_t raw) const { return widened_[(raw & mask_) >> shift_]; }
 
  private:
   std::uint32_t mask_ = 0;
   int shift_ = 0;
-  int bits_ = 0;
-  std::array<std::uint8_t, 128> widened_{};  // every value of a channel under 8 bits
+  std::array<std::uint8_t, 256> widened_{};
 };
 
 // A bit-field pixel (the file's bytes as a little-endian number) to a Pixel.

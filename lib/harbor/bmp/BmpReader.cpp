@@ -8,7 +8,6 @@
 #include "BmpRows.h"
 #include "ByteReader.h"
 #include "harbor/core/Exceptions.h"
-#include "harbor/graphics/Bitmap.h"
 
 namespace harbor {
 namespace {
@@ -29,11 +28,6 @@ std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> bytes, std
   return bytes.subspan(start);
 }
 
-std::vector<Pixel> WhitePicture(const BmpInfo& info) {
-  TBitmap::CheckSize(info.Width, info.Height);
-  return std::vector<Pixel>(std::size_t(info.Width) * std::size_t(info.Height), kWhitePixel);
-}
-
 BmpPicture Decode(std::span<const std::uint8_t> bytes) {
   bmp::ByteReader reader(bytes);
   bmp::FileHeader file_header;
@@ -42,12 +36,11 @@ BmpPicture Decode(std::span<const std::uint8_t> bytes) {
   const bmp::ColorTable colors = bmp::ReadColorTable(reader, picture.Info);
   const auto data = PixelData(bytes, reader.Position(), file_header.PixelOffset);
 
-  picture.Pixels = WhitePicture(picture.Info);
   const BmpCompression compression = picture.Info.Compression;
   if (compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4)
-    bmp::DecodeRunLength(picture.Info, colors, data, picture.Pixels);
+    picture.Pixels = bmp::DecodeRunLength(picture.Info, colors, data);
   else
-    bmp::DecodeRows(picture.Info, colors, data, picture.Pixels);
+    picture.Pixels = bmp::DecodeRows(picture.Info, colors, data);
   picture.Palette = colors.Palette;
   return picture;
 }

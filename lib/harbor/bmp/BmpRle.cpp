@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "harbor/graphics/Bitmap.h"
+
 namespace harbor::bmp {
 namespace {
 
@@ -123,9 +125,12 @@ void Decode(RunKind kind, const BmpInfo& info, const ColorTable& colors, std::sp
 
 }  // namespace
 
-void DecodeRunLength(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data,
-                     std::span<Pixel> picture) {
+std::vector<Pixel> DecodeRunLength(const BmpInfo& info, const ColorTable& colors,
+                                   std::span<const std::uint8_t> data) {
+  TBitmap::CheckSize(info.Width, info.Height);
+  std::vector<Pixel> picture(std::size_t(info.Width) * std::size_t(info.Height), kWhitePixel);
   Decode(info.Compression == BmpCompression::Rle8 ? RunKind::Rle8 : RunKind::Rle4, info, colors, data, picture);
+  return picture;
 }
 
 }  // namespace harbor::bmp

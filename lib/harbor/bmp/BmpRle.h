@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "BmpColorTable.h"
 #include "harbor/bmp/BmpReader.h"
@@ -9,10 +10,10 @@
 
 namespace harbor::bmp {
 
-// An RLE8 or RLE4 stream (rows bottom-up) into picture (Width × Height, top
-// row first, already white). Pixels the stream doesn't reach stay white;
+// An RLE8 or RLE4 stream (rows bottom-up) to a picture of info.Width ×
+// info.Height, top row first. Pixels the stream doesn't reach are white;
 // runs and deltas that leave the picture are clipped.
-void DecodeRunLength(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data,
-                     std::span<Pixel> picture);
+std::vector<Pixel> DecodeRunLength(const BmpInfo& info, const ColorTable& colors,
+                                   std::span<const std::uint8_t> data);
 
 }  // namespace harbor::bmp

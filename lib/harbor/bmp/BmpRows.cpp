@@ -1,33 +1,25 @@
 #include "BmpRows.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+#include <optional>
 
 #include "BmpChannels.h"
+#include "BmpWideRows.h"
+#include "harbor/graphics/Bitmap.h"
 
 namespace harbor::bmp {
 namespace {
 
-// What a row decoder needs besides the row: built once per picture.
+// What a row decoder needs besides the row: made once per picture.
 struct RowFormat {
   const ColorTable& Colors;
-  MaskedPixel Masked;
+  std::optional<MaskedPixel> Masked;  // made only for the rows that use it
+  WideRowDecoder Wide = nullptr;
 };
 
 using RowDecoder = void (*)(const std::uint8_t* src, Pixel* dst, int width, const RowFormat& format);
 
-// The file is little-endian; so are the machines we build for, which lets
-// a row be read a word at a time.
-static_assert(std::endian::native == std::endian::little);
-
-std::uint32_t Load32(const std::uint8_t* p) {
-  std::uint32_t value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-// Bits of pixels below 8 bits are packed from the most significant end.
+// Pixels below 8 bits are packed from the most significant end.
 template <int Bits>
 void DecodeIndexed(const std::uint8_t* src, Pixel* dst, int width, const RowFormat& format) {
   constexpr int kPerByte = 8 / Bits;
@@ -50,32 +42,19 @@ void DecodeRow8(const std::uint8_t* src, Pixel* dst, int width, const RowFormat&
 }
 
 void DecodeRow16(const std::uint8_t* src, Pixel* dst, int width, const RowFormat& format) {
-  for (int x = 0; x < width; ++x, src += 2) dst[x] = format.Masked(std::uint32_t(src[0] | (src[1] << 8)));
-}
-
-// Four pixels are twelve bytes: three aligned-size loads instead of twelve
-// byte loads keep this row at the speed of memory.
-void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width, const RowFormat&) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4, src += 12) {
-    const std::uint32_t w0 = Load32(src);
-    const std::uint32_t w1 = Load32(src + 4);
-    const std::uint32_t w2 = Load32(src + 8);
-    dst[x] = w0 & 0x00FFFFFF;
-    dst[x + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
-    dst[x + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
-    dst[x + 3] = w2 >> 8;
-  }
-  for (; x < width; ++x, src += 3) dst[x] = PixelFromRGB(src[2], src[1], src[0]);
-}
-
-// Blue, green, red, unused: the pixel order of our pictures already.
-void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width, const RowFormat&) {
-  for (int x = 0; x < width; ++x, src += 4) dst[x] = Load32(src) & 0x00FFFFFF;
+  const MaskedPixel& masked = *format.Masked;
+  for (int x = 0; x < width; ++x, src += 2) dst[x] = masked(std::uint32_t(src[0] | (src[1] << 8)));
 }
 
 void DecodeRow32Masked(const std::uint8_t* src, Pixel* dst, int width, const RowFormat& format) {
-  for (int x = 0; x < width; ++x, src += 4) dst[x] = format.Masked(Load32(src));
+  const MaskedPixel& masked = *format.Masked;
+  for (int x = 0; x < width; ++x, src += 4)
+    dst[x] = masked(std::uint32_t(src[0]) | (std::uint32_t(src[1]) << 8) | (std::uint32_t(src[2]) << 16) |
+                           (std::uint32_t(src[3]) << 24));
+}
+
+void DecodeWide(const std::uint8_t* src, Pixel* dst, int width, const RowFormat& format) {
+  format.Wide(src, dst, width);
 }
 
 bool HasDefault32Masks(const BmpMasks& m) {
@@ -93,31 +72,51 @@ RowDecoder DecoderFor(const BmpInfo& info) {
     case 16:
       return DecodeRow16;
     case 24:
-      return DecodeRow24;
+      return DecodeWide;
     default:
-      return HasDefault32Masks(info.Masks) ? DecodeRow32 : DecodeRow32Masked;
+      return HasDefault32Masks(info.Masks) ? DecodeWide : DecodeRow32Masked;
   }
+}
+
+RowFormat FormatFor(const BmpInfo& info, const ColorTable& colors, RowDecoder decode) {
+  RowFormat format{colors, std::nullopt, nullptr};
+  if (decode == DecodeWide)
+    format.Wide = info.BitsPerPixel == 24 ? Row24Decoder() : Row32Decoder();
+  else if (info.BitsPerPixel > 8)
+    format.Masked.emplace(info.Masks);
+  return format;
 }
 
 }  // namespace
 
-void DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data,
-                std::span<Pixel> picture) {
+std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data) {
   const std::size_t width = std::size_t(info.Width);
+  const std::size_t height = std::size_t(info.Height);
   const std::size_t row_bytes = (width * std::size_t(info.BitsPerPixel) + 7) / 8;
   const std::size_t stride = (width * std::size_t(info.BitsPerPixel) + 31) / 32 * 4;
   // The last row counts as present without its padding.
-  const std::size_t rows =
-      data.size() < row_bytes
-          ? 0
-          : std::min<std::size_t>(std::size_t(info.Height), (data.size() - row_bytes) / stride + 1);
+  const std::size_t rows_present =
+      data.size() < row_bytes ? 0 : std::min(height, (data.size() - row_bytes) / stride + 1);
 
-  const RowFormat format{colors, MaskedPixel(info.Masks)};
   const RowDecoder decode = DecoderFor(info);
-  for (std::size_t i = 0; i < rows; ++i) {
-    const std::size_t y = info.RowOrder == BmpRowOrder::TopDown ? i : std::size_t(info.Height) - 1 - i;
-    decode(data.data() + i * stride, picture.data() + y * width, info.Width, format);
+  const RowFormat format = FormatFor(info, colors, decode);
+
+  // Rows are appended one at a time and decoded in place: making a row and
+  // decoding into it both hit the cache, so the picture's memory is streamed
+  // through once, with no white fill of the whole picture first.
+  TBitmap::CheckSize(info.Width, info.Height);
+  std::vector<Pixel> picture;
+  picture.reserve(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::size_t stored = info.RowOrder == BmpRowOrder::TopDown ? y : height - 1 - y;
+    if (stored >= rows_present) {
+      picture.resize(picture.size() + width, kWhitePixel);
+      continue;
+    }
+    picture.resize(picture.size() + width);
+    decode(data.data() + stored * stride, picture.data() + y * width, info.Width, format);
   }
+  return picture;
 }
 
 }  // namespace harbor::bmp

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "BmpColorTable.h"
 #include "harbor/bmp/BmpReader.h"
@@ -9,9 +10,9 @@
 
 namespace harbor::bmp {
 
-// Uncompressed and bit-field pixel rows into picture (Width × Height, top row
-// first, already white). Only rows wholly present in data are decoded.
-void DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data,
-                std::span<Pixel> picture);
+// Uncompressed and bit-field pixel rows to a picture of info.Width ×
+// info.Height, top row first. Only rows wholly present in data are decoded;
+// the others are white.
+std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data);
 
 }  // namespace harbor::bmp
