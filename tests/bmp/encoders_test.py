@@ -86,7 +86,7 @@ IMAGEMAGICK_CASES = [
     ("im_rle8_few_colours", "few", ["-type", "palette", "-compress", "RLE"], "BMP3:", "8 bits per pixel, RLE8"),
     ("im_4_palette", "few", ["-type", "palette", "-compress", "none"], "BMP3:", "4 bits per pixel, uncompressed"),
     ("im_4_core", "few", ["-type", "palette"], "BMP2:", "4 bits per pixel, uncompressed, bottom-up, 12-byte header"),
-    ("im_1_bilevel", "many", ["-type", "bilevel"], "BMP3:", "1 bits per pixel, uncompressed"),
+    ("im_1_bilevel", "many", ["-type", "bilevel"], "BMP3:", "1 bit per pixel, uncompressed"),
 ]
 
 # name, source, Pillow mode ("P" and a colour count: quantized), form.
@@ -96,7 +96,7 @@ PILLOW_CASES = [
     ("pil_8_grey", "many", "L", "8 bits per pixel, uncompressed"),
     ("pil_8_palette", "many", "P256", "8 bits per pixel, uncompressed"),
     ("pil_8_few_colours", "few", "P12", "8 bits per pixel, uncompressed"),
-    ("pil_1", "many", "1", "1 bits per pixel, uncompressed"),
+    ("pil_1", "many", "1", "1 bit per pixel, uncompressed"),
 ]
 
 

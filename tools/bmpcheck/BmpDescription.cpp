@@ -29,7 +29,8 @@ std::string CompressionText(const harbor::BmpInfo& info) {
 
 std::string Describe(const harbor::BmpInfo& info) {
   return std::to_string(info.Width) + " x " + std::to_string(info.Height) + ", " +
-         std::to_string(info.BitsPerPixel) + " bits per pixel, " + CompressionText(info) + ", " +
+         std::to_string(info.BitsPerPixel) + (info.BitsPerPixel == 1 ? " bit" : " bits") + " per pixel, " +
+         CompressionText(info) + ", " +
          (info.RowOrder == harbor::BmpRowOrder::TopDown ? "top-down" : "bottom-up") + ", " +
          std::to_string(std::uint32_t(info.Header)) + "-byte header";
 }
