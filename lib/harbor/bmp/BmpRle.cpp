@@ -23,16 +23,13 @@ class Pen {
 
   bool InPicture() const { return y_ < height_; }
 
-  // Count pixels from x on; only those inside the row are returned.
-  Pixel* Claim(std::int64_t count, std::int64_t& claimed) {
+  // Moves count pixels on; returns those of them inside the picture.
+  std::span<Pixel> Claim(std::int64_t count) {
     const std::int64_t start = x_;
     x_ = std::min<std::int64_t>(x_ + count, width_);
-    claimed = x_ - start;
-    if (claimed <= 0 || !InPicture()) {
-      claimed = 0;
-      return nullptr;
-    }
-    return picture_.data() + std::size_t(height_ - 1 - y_) * std::size_t(width_) + std::size_t(start);
+    if (x_ <= start || !InPicture()) return {};
+    const std::size_t row = std::size_t(height_ - 1 - y_) * std::size_t(width_);
+    return picture_.subspan(row + std::size_t(start), std::size_t(x_ - start));
   }
 
   void EndLine() {
@@ -68,19 +65,18 @@ class Stream {
 };
 
 // The value of pixel i of a run: RLE4 runs alternate the two nibbles.
-std::uint8_t RunIndex(RunKind kind, std::uint8_t value, std::int64_t i) {
+std::uint8_t RunIndex(RunKind kind, std::uint8_t value, std::size_t i) {
   if (kind == RunKind::Rle8) return value;
   return (i & 1) == 0 ? value >> 4 : value & 0x0F;
 }
 
 void EncodedRun(RunKind kind, std::uint8_t count, std::uint8_t value, const ColorTable& colors, Pen& pen) {
-  std::int64_t claimed = 0;
-  Pixel* dst = pen.Claim(count, claimed);
+  const std::span<Pixel> dst = pen.Claim(count);
   if (kind == RunKind::Rle8 || (value >> 4) == (value & 0x0F)) {
-    std::fill_n(dst, claimed, colors.Lookup[value >> (kind == RunKind::Rle8 ? 0 : 4)]);
+    std::fill(dst.begin(), dst.end(), colors.Lookup[value >> (kind == RunKind::Rle8 ? 0 : 4)]);
     return;
   }
-  for (std::int64_t i = 0; i < claimed; ++i) dst[i] = colors.Lookup[RunIndex(kind, value, i)];
+  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = colors.Lookup[RunIndex(kind, value, i)];
 }
 
 // Absolute runs are padded to a 16-bit word; a run cut short by the end of
@@ -90,10 +86,9 @@ void AbsoluteRun(RunKind kind, std::uint8_t count, const ColorTable& colors, Str
   const auto data = stream.Rest().first(std::min(bytes, stream.Rest().size()));
   const std::int64_t present = kind == RunKind::Rle8 ? std::int64_t(data.size())
                                                      : std::min<std::int64_t>(count, std::int64_t(data.size()) * 2);
-  std::int64_t claimed = 0;
-  Pixel* dst = pen.Claim(present, claimed);
-  for (std::int64_t i = 0; i < claimed; ++i) {
-    const std::uint8_t byte = data[std::size_t(kind == RunKind::Rle8 ? i : i / 2)];
+  const std::span<Pixel> dst = pen.Claim(present);
+  for (std::size_t i = 0; i < dst.size(); ++i) {
+    const std::uint8_t byte = data[kind == RunKind::Rle8 ? i : i / 2];
     dst[i] = colors.Lookup[RunIndex(kind, byte, i)];
   }
   stream.Skip((bytes + 1) & ~std::size_t(1));
