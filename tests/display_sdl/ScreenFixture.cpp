@@ -5,6 +5,21 @@
 
 #include "harbor/display/ScreenDisplay.h"
 
+namespace harbor {
+
+void PrintTo(const TSize& size, std::ostream* os) { *os << size.Width << " x " << size.Height; }
+
+void PrintTo(const TRect& rect, std::ostream* os) {
+  *os << "(" << rect.Left << ", " << rect.Top << ", " << rect.Right << ", " << rect.Bottom << ")";
+}
+
+void PrintTo(const FrameExtents& frame, std::ostream* os) {
+  *os << "left " << frame.Left << ", top " << frame.Top << ", right " << frame.Right
+      << ", bottom " << frame.Bottom;
+}
+
+}  // namespace harbor
+
 namespace harbor::testing {
 
 namespace {

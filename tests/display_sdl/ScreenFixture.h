@@ -5,10 +5,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "harbor/display/Display.h"
+
+namespace harbor {
+
+// Readable values in failure messages.
+void PrintTo(const TSize& size, std::ostream* os);
+void PrintTo(const TRect& rect, std::ostream* os);
+void PrintTo(const FrameExtents& frame, std::ostream* os);
+
+}  // namespace harbor
 
 namespace harbor::testing {
 

@@ -2,7 +2,7 @@
 // closing through the frame, and the start states.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 
 #include "display_sdl/ScreenFixture.h"
 #include "display_sdl/XTools.h"
@@ -41,14 +41,15 @@ class WithWindowManager : public ScreenTest {
   }
 };
 
+// _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
 FrameExtents ExtentsProperty(unsigned long xid) {
   const std::string line = Property(xid, "_NET_FRAME_EXTENTS");
-  std::smatch m;
-  if (!std::regex_search(line, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) {
+  FrameExtents extents;
+  const std::size_t at = line.find("= ");
+  if (at == std::string::npos || std::sscanf(line.c_str() + at, "= %d, %d, %d, %d", &extents.Left,
+                                             &extents.Right, &extents.Top, &extents.Bottom) != 4)
     ADD_FAILURE() << line;
-    return {};
-  }
-  return {std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4])};
+  return extents;
 }
 
 TEST_F(WithWindowManager, FrameAndClientKeepTheDescribedPlaceAndOuterSize) {
@@ -71,6 +72,20 @@ TEST_F(WithWindowManager, FrameAndClientKeepTheDescribedPlaceAndOuterSize) {
   Screen().MoveWindow(window, 100, 80);
   EXPECT_EQ(FrameAt(window, 100, 80), (Geometry{100, 80, 372, 292}));
   EXPECT_EQ(Screen().OuterRect(window), Bounds(100, 80, 372, 292));
+}
+
+// The layer places a box over a window in the handler of its first
+// activation, before any event has told of the frame.
+TEST_F(WithWindowManager, TheFrameIsKnownAsSoonAsTheWindowIsShown) {
+  const WindowHandle window = Open("shown", Bounds(30, 40, 300, 200));
+  Screen().ShowWindow(window, ShowState::Normal);
+  const FrameExtents frame = Screen().Frame(window);
+
+  EXPECT_NE(frame, FrameExtents{});
+  EXPECT_EQ(frame, ExtentsProperty(XWindowOf(window)));
+  EXPECT_EQ(Screen().ClientSize(window),
+            (TSize{300 - frame.Left - frame.Right, 200 - frame.Top - frame.Bottom}));
+  EXPECT_EQ(Screen().OuterRect(window), Bounds(30, 40, 300, 200));
 }
 
 TEST_F(WithWindowManager, ClosingThroughTheFrameOnlyAsksTheProgram) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 
 namespace harbor::testing {
@@ -25,12 +24,16 @@ std::string RunCapturing(const std::string& command) {
   return output;
 }
 
+// The text after "label:" in xwininfo's report (regular expressions are
+// avoided: GCC 12 warns about its own <regex> under the sanitizers).
+std::string After(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label + ":");
+  if (at == std::string::npos) throw std::runtime_error("no " + label + " in:\n" + text);
+  return text.substr(at + label.size() + 1);
+}
+
 int Field(const std::string& text, const std::string& label) {
-  const std::regex pattern(label + R"(:\s+(-?\d+))");
-  std::smatch match;
-  if (!std::regex_search(text, match, pattern))
-    throw std::runtime_error("no " + label + " in:\n" + text);
-  return std::stoi(match[1]);
+  return std::stoi(After(text, label));
 }
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
@@ -118,11 +121,8 @@ Geometry ScreenGeometry() {
 }
 
 unsigned long ParentOf(unsigned long xid) {
-  const std::string tree = Shell("xwininfo -tree -id " + Hex(xid));
-  std::smatch match;
-  if (!std::regex_search(tree, match, std::regex(R"(Parent window id: (0x[0-9a-f]+))")))
-    throw std::runtime_error("no parent in:\n" + tree);
-  return std::stoul(match[1], nullptr, 16);
+  return std::stoul(After(Shell("xwininfo -tree -id " + Hex(xid)), "Parent window id"), nullptr,
+                    16);
 }
 
 Screenshot Capture(unsigned long xid) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Geometry {
   int Width = 0;
   int Height = 0;
   friend bool operator==(const Geometry&, const Geometry&) = default;
+  friend void PrintTo(const Geometry& g, std::ostream* os) {
+    *os << g.Width << " x " << g.Height << " at (" << g.X << ", " << g.Y << ")";
+  }
 };
 Geometry WindowGeometry(unsigned long xid);
 Geometry ScreenGeometry();

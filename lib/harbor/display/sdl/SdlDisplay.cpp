@@ -123,7 +123,10 @@ void SdlDisplay::ShowWindow(WindowHandle window, ShowState state) {
       SDL_MinimizeWindow(sdl);
       break;
   }
-  if (!managed) SDL_SetWindowInputFocus(sdl);
+  if (managed)
+    FitFrame(shown, Frame(window));
+  else
+    SDL_SetWindowInputFocus(sdl);
 }
 
 void SdlDisplay::HideWindow(WindowHandle window) {
@@ -155,12 +158,24 @@ TSize SdlDisplay::ClientSize(WindowHandle window) {
   return size;
 }
 
-FrameExtents SdlDisplay::Frame(WindowHandle window) {
+namespace {
+
+// What SDL last heard of the frame: it learns of it only some time after
+// the window is shown, but asking costs nothing.
+FrameExtents KnownFrame(SDL_Window* window) {
   FrameExtents frame;
-  if (SDL_GetWindowBordersSize(Find(window).Sdl, &frame.Top, &frame.Left, &frame.Bottom,
-                               &frame.Right) != 0)
+  if (SDL_GetWindowBordersSize(window, &frame.Top, &frame.Left, &frame.Bottom, &frame.Right) != 0)
     return {};
   return frame;
+}
+
+}  // namespace
+
+// The window manager's own word is there as soon as the window is shown,
+// when the layer places a box over a window it has just shown.
+FrameExtents SdlDisplay::Frame(WindowHandle window) {
+  SDL_Window* sdl = Find(window).Sdl;
+  return AnnouncedFrame(sdl).value_or(KnownFrame(sdl));
 }
 
 TRect SdlDisplay::ScreenRect() {
@@ -171,12 +186,16 @@ TRect SdlDisplay::ScreenRect() {
 }
 
 std::optional<TRect> SdlDisplay::OuterRect(WindowHandle window) {
-  SDL_Rect client;
-  SDL_GetWindowPosition(Find(window).Sdl, &client.x, &client.y);
-  SDL_GetWindowSize(Find(window).Sdl, &client.w, &client.h);
+  SDL_Window* sdl = Find(window).Sdl;
+  TPoint origin;
+  if (const auto on_screen = ClientOrigin(sdl))
+    origin = *on_screen;
+  else
+    SDL_GetWindowPosition(sdl, &origin.X, &origin.Y);
+  const TSize client = ClientSize(window);
   const FrameExtents frame = Frame(window);
-  return Bounds(client.x - frame.Left, client.y - frame.Top, client.w + frame.Left + frame.Right,
-                client.h + frame.Top + frame.Bottom);
+  return Bounds(origin.X - frame.Left, origin.Y - frame.Top,
+                client.Width + frame.Left + frame.Right, client.Height + frame.Top + frame.Bottom);
 }
 
 void SdlDisplay::Present(WindowHandle window, const TBitmap& client,
@@ -197,22 +216,27 @@ void SdlDisplay::Present(WindowHandle window, const TBitmap& client,
     throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
 }
 
-// The window manager's frame is known only after it has framed a shown
-// window, and SDL tells of it by no event of its own, so every event looks.
+// Once, when the frame is first known, the client area gives up the
+// frame's room so that the two keep the described outer size.
+void SdlDisplay::FitFrame(WindowState& state, const FrameExtents& frame) {
+  if (state.FrameFitted || frame == FrameExtents{}) return;
+  // A maximised window fills the screen whatever its size, and a window
+  // manager takes a resize as the end of maximising; the window is
+  // fitted when it is first back in its normal state.
+  if (state.MaximizeAsked ||
+      (SDL_GetWindowFlags(state.Sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+    return;
+  state.FrameFitted = true;
+  SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame.Left - frame.Right),
+                    std::max(1, state.Outer.Height - frame.Top - frame.Bottom));
+}
+
+// A window whose frame was not yet announced when it was shown is fitted
+// when SDL learns of the frame, which it tells by no event of its own: so
+// every event looks.
 void SdlDisplay::FitFramesOnce() {
   for (auto& [handle, state] : windows_) {
-    if (state.FrameFitted) continue;
-    const FrameExtents frame = Frame(handle);
-    if (frame == FrameExtents{}) continue;
-    // A maximised window fills the screen whatever its size, and a window
-    // manager takes a resize as the end of maximising; the window is
-    // fitted when it is first back in its normal state.
-    if (state.MaximizeAsked ||
-        (SDL_GetWindowFlags(state.Sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
-      continue;
-    state.FrameFitted = true;
-    SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame.Left - frame.Right),
-                      std::max(1, state.Outer.Height - frame.Top - frame.Bottom));
+    if (!state.FrameFitted) FitFrame(state, KnownFrame(state.Sdl));
   }
 }
 

@@ -16,9 +16,9 @@ namespace harbor {
 //
 // A window is created with its client area as large as the described outer
 // size and its frame's corner at the described place. When the window
-// manager's frame becomes known (shortly after the window is first shown),
-// the client area shrinks so that frame and client together keep the
-// described outer size; the layer learns this as Resized. Without a window
+// manager's frame becomes known (when the window is first shown, or soon
+// after), the client area shrinks so that frame and client together keep
+// the described outer size; the layer learns this as Resized. Without a window
 // manager there is no frame, and showing a window gives it the focus.
 //
 // Destroying, hiding or focusing a window that no longer exists does
@@ -62,6 +62,7 @@ class SdlDisplay final : public Display {
 
   WindowState& Find(WindowHandle window);
   WindowState* FindIfAlive(WindowHandle window);
+  void FitFrame(WindowState& state, const FrameExtents& frame);
   void FitFramesOnce();
   std::optional<SDL_Event> NextSdlEvent(std::optional<TimePoint> deadline);
   std::optional<DisplayEvent> Accept(const SDL_Event& event);

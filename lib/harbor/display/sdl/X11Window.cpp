@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace harbor {
 
@@ -48,19 +49,29 @@ class IgnoredErrors {
   XErrorHandler previous_;
 };
 
-std::optional<::Window> WindowProperty(::Display* connection, ::Window window, Atom property) {
-  Atom type = None;
+// Up to count 32-bit items of a property of the given type.
+std::vector<long> LongsProperty(::Display* connection, ::Window window, Atom property,
+                                Atom type, long count) {
+  Atom actual_type = None;
   int format = 0;
-  unsigned long count = 0;
+  unsigned long items = 0;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(connection, window, property, 0, 1, False, XA_WINDOW,
-                                        &type, &format, &count, &remaining, &data);
-  std::optional<::Window> result;
-  if (status == Success && type == XA_WINDOW && format == 32 && count == 1)
-    result = *reinterpret_cast<const unsigned long*>(data);
+  const int status = XGetWindowProperty(connection, window, property, 0, count, False, type,
+                                        &actual_type, &format, &items, &remaining, &data);
+  std::vector<long> result;
+  if (status == Success && actual_type == type && format == 32) {
+    const auto* longs = reinterpret_cast<const long*>(data);
+    result.assign(longs, longs + items);
+  }
   if (data) XFree(data);
   return result;
+}
+
+std::optional<::Window> WindowProperty(::Display* connection, ::Window window, Atom property) {
+  const std::vector<long> items = LongsProperty(connection, window, property, XA_WINDOW, 1);
+  if (items.size() != 1) return std::nullopt;
+  return ::Window(items[0]);
 }
 
 std::string_view ProgramName() {
@@ -86,6 +97,27 @@ bool HasWindowManager(SDL_Window* window) {
   if (!announced) return false;
   IgnoredErrors ignored(x11->Connection);
   return WindowProperty(x11->Connection, *announced, check) == announced;
+}
+
+std::optional<FrameExtents> AnnouncedFrame(SDL_Window* window) {
+  const auto x11 = X11Of(window);
+  if (!x11) return std::nullopt;
+  const Atom extents = XInternAtom(x11->Connection, "_NET_FRAME_EXTENTS", False);
+  const std::vector<long> items = LongsProperty(x11->Connection, x11->Id, extents, XA_CARDINAL, 4);
+  if (items.size() != 4) return std::nullopt;
+  return FrameExtents{int(items[0]), int(items[2]), int(items[1]), int(items[3])};
+}
+
+std::optional<TPoint> ClientOrigin(SDL_Window* window) {
+  const auto x11 = X11Of(window);
+  if (!x11) return std::nullopt;
+  int x = 0;
+  int y = 0;
+  ::Window child = None;
+  if (!XTranslateCoordinates(x11->Connection, x11->Id, DefaultRootWindow(x11->Connection), 0, 0,
+                             &x, &y, &child))
+    return std::nullopt;
+  return TPoint{x, y};
 }
 
 void SetWindowClass(SDL_Window* window, const std::string& name) {

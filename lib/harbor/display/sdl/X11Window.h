@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
+
+#include "harbor/display/Display.h"
 
 struct _XDisplay;
 
@@ -14,6 +17,15 @@ namespace harbor {
 // Whether a window manager runs on the window's screen (one that follows
 // the desktop conventions and announces itself, as all current ones do).
 bool HasWindowManager(SDL_Window* window);
+
+// The frame the window manager has put around the window, as it announces
+// it (_NET_FRAME_EXTENTS, set before it maps the window); nothing before
+// that or without a window manager.
+std::optional<FrameExtents> AnnouncedFrame(SDL_Window* window);
+
+// Where the window's client area is on the screen now, as the server has
+// it; SDL learns of a move only when it reads the event.
+std::optional<TPoint> ClientOrigin(SDL_Window* window);
 
 // The window's class for the window manager (WM_CLASS, name and class).
 // Only takes effect before the window is first shown.
