@@ -186,3 +186,33 @@ TEST(FailureBox, AClickOnOkDismissesItButAPressDraggedOffTheButtonDoesNot) {
 
 }  // namespace
 }  // namespace harbor::testing
+
+namespace harbor::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FailureBox, FillsTheClientItIsGivenWhenTheWindowManagerResizesIt) {
+  HeadlessDisplay display;
+  TApplication application(display, "t");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  form.OnActivated = [] { throw EReadError(); };
+  display.At(100ms, [&](HeadlessDisplay& d) {
+    const WindowHandle box = d.FindOwnedBy(form.Handle());
+    const TRect outer = d.Window(box).Outer;
+    d.ResizeOuter(box, outer.Width(), outer.Height() + 4);
+  });
+  display.At(200ms, [&](HeadlessDisplay& d) {
+    const WindowHandle box = d.FindOwnedBy(form.Handle());
+    const TBitmap& screen = d.Window(box).Screen;
+    const int bottom = screen.Height() - 1;
+    EXPECT_EQ(screen.ScanLine(bottom)[0], 0x00D4D0C8u);
+    EXPECT_EQ(screen.ScanLine(bottom)[screen.Width() - 1], 0x00D4D0C8u);
+    d.PressKey(box, Key::Enter);
+    d.RequestClose(form.Handle());
+  });
+  application.Run();
+}
+
+}  // namespace
+}  // namespace harbor::testing

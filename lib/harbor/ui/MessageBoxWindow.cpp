@@ -82,8 +82,13 @@ void MessageBoxWindow::HandleEvent(const DisplayEvent& event) {
     case EventKind::MouseMove:
       HandleMouse(event);
       break;
-    case EventKind::Exposed:
     case EventKind::Resized:
+      // The frame a window manager gives a box may differ from its owner's,
+      // which the box was sized with: the face fills whatever client it got.
+      client_.SetSize(event.Width, event.Height);
+      dirty_ = true;
+      break;
+    case EventKind::Exposed:
       dirty_ = true;
       break;
     default:
