@@ -205,6 +205,7 @@ TEST(FailureBox, FillsTheClientItIsGivenWhenTheWindowManagerResizesIt) {
   display.At(200ms, [&](HeadlessDisplay& d) {
     const WindowHandle box = d.FindOwnedBy(form.Handle());
     const TBitmap& screen = d.Window(box).Screen;
+    EXPECT_EQ(screen.Height(), d.ClientSize(box).Height);
     const int bottom = screen.Height() - 1;
     EXPECT_EQ(screen.ScanLine(bottom)[0], 0x00D4D0C8u);
     EXPECT_EQ(screen.ScanLine(bottom)[screen.Width() - 1], 0x00D4D0C8u);
