@@ -5,11 +5,11 @@ inside tests/e2e/with-xvfb.sh --wm.
 usage: onscreen.py seablit|seaslide|plain SECONDS
 
 For each run: the time from starting the program to the sea on the
-screen; the CPU the program and the X server used (from /proc/<pid>/stat),
-in all and as a share of one core once the window settled (from one
-second after the start); the program's peak resident memory (VmHWM); and
-the ticks a second, counted from where screenshots taken every few seconds
-find the ship. The CPU the program used until its first frame shows how
+screen; the CPU the program and the X server used, in all (from
+/proc/<pid>/stat) and as a share of one core once the window settled, from
+one second after the start (from the finer /proc/<pid>/task/*/schedstat);
+the program's peak resident memory (VmHWM); and the ticks a second, counted
+from where screenshots taken every few seconds find the ship. The CPU the program used until its first frame shows how
 much of that time is its own work, whatever else the machine is doing."""
 
 import os
@@ -150,7 +150,7 @@ def observe(process, program_class, spec, seconds, started, x_at_start, xserver)
 
     run = spec["run"]()
     steady_from = time.monotonic()
-    cpu_from, x_from = cpu_seconds(process.pid), cpu_seconds(xserver)
+    cpu_from, x_from = cpu_ms_so_far(process.pid), cpu_ms_so_far(xserver)
     run.ticks_since_last(window, 0)
     ticks, last = 0, steady_from
     end = started + seconds
@@ -159,15 +159,16 @@ def observe(process, program_class, spec, seconds, started, x_at_start, xserver)
         now = time.monotonic()
         ticks += run.ticks_since_last(window, now - last)
         last = now
-    steady = time.monotonic() - steady_from
+    steady_ms = (time.monotonic() - steady_from) * 1000
+    cpu_to, x_to = cpu_ms_so_far(process.pid), cpu_ms_so_far(xserver)
     program_cpu, x_cpu = cpu_seconds(process.pid), cpu_seconds(xserver)
     return {
         "first frame (ms)": first_frame * 1000,
         "program CPU until then (ms)": startup_cpu,
         "program CPU (s, all)": program_cpu,
-        "program CPU (% of a core, settled)": 100 * (program_cpu - cpu_from) / steady,
+        "program CPU (% of a core, settled)": 100 * (cpu_to - cpu_from) / steady_ms,
         "X server CPU (s, all)": x_cpu - x_at_start,
-        "X server CPU (% of a core, settled)": 100 * (x_cpu - x_from) / steady,
+        "X server CPU (% of a core, settled)": 100 * (x_to - x_from) / steady_ms,
         "peak memory (MB)": peak_resident_mb(process.pid),
         "ticks a second": ticks / (last - steady_from),
         "expected ticks a second": 1 / spec["tick_seconds"],
@@ -191,11 +192,9 @@ def report(name, seconds, results):
          0.01 + 1 / (mine["expected ticks a second"] * (seconds - SETTLE_SECONDS))),
     ]
     if "plain" in results and name != "plain":
-        # The X server's figures are read in clock ticks of 10 ms.
-        resolution = 100 * 2 / CLOCK_TICKS / (seconds - SETTLE_SECONDS)
         checks.append(("X server no busier than for the plain SDL program",
                        mine["X server CPU (% of a core, settled)"] <=
-                       results["plain"]["X server CPU (% of a core, settled)"] + resolution))
+                       results["plain"]["X server CPU (% of a core, settled)"]))
     print()
     for what, met in checks:
         print(f"{'met   ' if met else 'MISSED'}  {what}")
