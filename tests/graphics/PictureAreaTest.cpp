@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/Pictures.h"
 #include "harbor/graphics/Bitmap.h"
@@ -19,11 +20,15 @@ struct Owner {
   TSize size{7, 5};
   int size_reads = 0;
   int drawn = 0;
+  std::vector<TRect> changed;
   PictureArea area{[this] {
                      ++size_reads;
                      return size;
                    },
-                   [this] { ++drawn; }};
+                   [this](const TRect& rect) {
+                     ++drawn;
+                     changed.push_back(rect);
+                   }};
 };
 
 struct FirstUse {
@@ -118,6 +123,19 @@ TEST(PictureArea, DrawingShowsOnItsPicture) {
   const Image expected =
       Image::Made(7, 5, [&](int x, int y) { return y < 3 ? sea.At(x, y) : kWhitePixel; });
   EXPECT_TRUE(SameImage(Image::Of(*owner.area.Picture()), expected));
+}
+
+TEST(PictureArea, ReportsAllOfANewPictureThenWhatEachDrawingChanged) {
+  Owner owner;
+  TBitmap dot;
+  dot.SetSize(2, 2);
+  owner.area.Canvas().Draw(3, 1, dot);   // the first use makes the picture
+  owner.area.Canvas().Draw(6, 4, dot);   // partly outside it
+  owner.area.Canvas().Draw(20, 20, dot);  // wholly outside
+  ASSERT_EQ(owner.changed.size(), 3u);
+  EXPECT_EQ(owner.changed[0], Rect(0, 0, 7, 5));
+  EXPECT_EQ(owner.changed[1], Rect(6, 4, 7, 5));
+  EXPECT_TRUE(owner.changed[2].IsEmpty());
 }
 
 }  // namespace

@@ -8,13 +8,17 @@ TBitmap& PictureArea::CanvasSurface() {
     const TSize size = size_now_();
     picture->SetSize(size.Width, size.Height);
     picture_ = std::move(picture);
+    fresh_ = true;
   }
   return *picture_;
 }
 
-void PictureArea::CanvasChanged(const TRect&) {
+void PictureArea::CanvasChanged(const TRect& changed) {
   picture_->Changed();
-  if (on_drawn_) on_drawn_();
+  const TRect all = picture_->BoundsRect();
+  const TRect reported = fresh_ ? all : changed.Intersect(all);
+  fresh_ = false;
+  if (on_drawn_) on_drawn_(reported);
 }
 
 }  // namespace harbor

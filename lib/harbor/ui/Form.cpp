@@ -144,16 +144,18 @@ void TForm::Close() {
     Hide();
 }
 
-void TForm::InvalidateRect(const TRect& rect, Erase erase) {
+void TForm::InvalidateRect(const TRect& rect, Erase erase, const TRect& shown) {
   const TRect clipped = rect.Intersect(client_.BoundsRect());
   if (clipped.IsEmpty()) return;
+  const TRect shown_clipped = shown.Intersect(clipped);
   for (Mark& mark : marks_) {
     if (mark.Rect == clipped) {
       if (erase == Erase::Yes) mark.Fill = Erase::Yes;
+      mark.Shown = mark.Shown.Union(shown_clipped.IsEmpty() ? TRect{} : shown_clipped);
       return;
     }
   }
-  marks_.push_back({clipped, erase});
+  marks_.push_back({clipped, erase, shown_clipped.IsEmpty() ? TRect{} : shown_clipped});
 }
 
 void TForm::InvalidateAll() {
@@ -252,7 +254,7 @@ void TForm::PaintPending() {
   std::vector<TRect> changed;
   for (const Mark& mark : marks_) {
     PaintMark(mark);
-    changed.push_back(mark.Rect);
+    if (!mark.Shown.IsEmpty()) changed.push_back(mark.Shown);
   }
   marks_.clear();
   if (bars_changed) {

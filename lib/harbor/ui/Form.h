@@ -90,8 +90,10 @@ class TForm : public TComponent, private WindowTarget {
   MessageLoop& Loop();
   const TBitmap& ClientPixels() const { return client_; }
 
-  // For the controls.
-  void InvalidateRect(const TRect& rect, Erase erase);
+  // For the controls: rect is repainted; of it, shown goes to the screen
+  // (all of it unless the caller knows that less can have changed).
+  void InvalidateRect(const TRect& rect, Erase erase) { InvalidateRect(rect, erase, rect); }
+  void InvalidateRect(const TRect& rect, Erase erase, const TRect& shown);
   void ControlsChanged();
   TTimer& AddTimer(std::string name);
   template <class C>
@@ -144,6 +146,7 @@ class TForm : public TComponent, private WindowTarget {
   struct Mark {
     TRect Rect;
     Erase Fill;
+    TRect Shown;
   };
 
   void AddComponent(std::unique_ptr<TComponent> component);

@@ -1,12 +1,22 @@
 #include "harbor/ui/Image.h"
 
 #include "harbor/graphics/Blit.h"
+#include "harbor/ui/Form.h"
 
 namespace harbor {
 
 TImage::TImage(TForm& parent)
     : TControl(parent),
-      area_([this] { return TSize{Width(), Height()}; }, [this] { Invalidate(); }) {}
+      area_([this] { return TSize{Width(), Height()}; },
+            [this](const TRect& changed) { Drawn(changed); }) {}
+
+// The whole control is repainted from its picture, but only what the drawing
+// changed can look different, so only that goes to the screen.
+void TImage::Drawn(const TRect& changed) {
+  if (!Visible()) return;
+  const TRect shown = changed.Offset(Left(), Top()).Intersect(BoundsRect());
+  Parent().InvalidateRect(BoundsRect(), Opaque() ? Erase::No : Erase::Yes, shown);
+}
 
 void TImage::SetPicture(std::unique_ptr<TBitmap> picture) {
   if (picture) picture->SetTransparent(transparent_);

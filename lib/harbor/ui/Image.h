@@ -31,6 +31,8 @@ class TImage : public TControl {
   bool Opaque() const override;
 
  private:
+  void Drawn(const TRect& changed);
+
   PictureArea area_;
   bool transparent_ = false;
 };
