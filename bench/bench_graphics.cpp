@@ -149,7 +149,8 @@ BENCHMARK(BM_RowByRowMemcpyOfShipRect);
 // runs only where it shows whole, so every step costs the most it can.
 void BM_AnimationStep(benchmark::State& state) {
   int drawn = 0;
-  PictureArea area([] { return harbor::TSize{kAreaW, kAreaH}; }, [&drawn] { ++drawn; });
+  PictureArea area([] { return harbor::TSize{kAreaW, kAreaH}; },
+                   [&drawn](const harbor::TRect&) { ++drawn; });
   auto sea = MakeSea();
   auto ship = MakeShip();
   TBitmap under;

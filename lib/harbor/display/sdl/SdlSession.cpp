@@ -92,10 +92,14 @@ SdlSession::SdlSession(const std::string& program) {
     sigemptyset(&hang_up.sa_mask);
     sigaction(SIGHUP, &hang_up, nullptr);
   }
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") lost_display_.emplace();
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    lost_display_.emplace();
+    stale_windows_.emplace();
+  }
 }
 
 SdlSession::~SdlSession() {
+  stale_windows_.reset();
   lost_display_.reset();
   sigaction(SIGHUP, &previous_hang_up_, nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -26,6 +26,7 @@ class SdlSession {
  private:
   struct sigaction previous_hang_up_ {};
   std::optional<LostDisplayHandler> lost_display_;
+  std::optional<StaleWindowFilter> stale_windows_;
 };
 
 }  // namespace harbor

@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
 #include <cerrno>
@@ -143,5 +144,27 @@ void MarkAsDialog(SDL_Window* window) {
 LostDisplayHandler::LostDisplayHandler() : previous_(XSetIOErrorHandler(ReportLostDisplay)) {}
 
 LostDisplayHandler::~LostDisplayHandler() { XSetIOErrorHandler(previous_); }
+
+namespace {
+
+// Xlib's error handler is one per process and takes no context, so the
+// handler it replaced has to live where the callback can find it.
+XErrorHandler handler_before_filter = nullptr;
+
+int FilterStaleWindowErrors(::Display* connection, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return handler_before_filter ? handler_before_filter(connection, error) : 0;
+}
+
+}  // namespace
+
+StaleWindowFilter::StaleWindowFilter() {
+  handler_before_filter = XSetErrorHandler(FilterStaleWindowErrors);
+}
+
+StaleWindowFilter::~StaleWindowFilter() {
+  XSetErrorHandler(handler_before_filter);
+  handler_before_filter = nullptr;
+}
 
 }  // namespace harbor

@@ -50,4 +50,17 @@ class LostDisplayHandler {
   Handler previous_;
 };
 
+// While one exists, a BadWindow error from a SendEvent request is ignored;
+// every other error goes to the handler before it. SDL wakes its own wait
+// by sending an event to a window over a second connection, and the server
+// may have destroyed that window, on our connection, a moment before: Xlib's
+// default handler would end the program with status 1 as it closes.
+class StaleWindowFilter {
+ public:
+  StaleWindowFilter();
+  ~StaleWindowFilter();
+  StaleWindowFilter(const StaleWindowFilter&) = delete;
+  StaleWindowFilter& operator=(const StaleWindowFilter&) = delete;
+};
+
 }  // namespace harbor
