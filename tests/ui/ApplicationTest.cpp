@@ -217,3 +217,41 @@ TEST(FailureBox, FillsTheClientItIsGivenWhenTheWindowManagerResizesIt) {
 
 }  // namespace
 }  // namespace harbor::testing
+
+namespace harbor::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Application, TheKeyboardsCloseCommandClosesTheWindowWhereNoWindowManagerTakesIt) {
+  struct Case {
+    const char* name;
+    Key key;
+    bool alt;
+    int closes;
+  };
+  const Case cases[] = {{"Alt+F4", Key::F4, true, 1},
+                        {"F4 alone", Key::F4, false, 0},
+                        {"Alt+Escape", Key::Escape, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessDisplay display;
+    TApplication application(display, "t");
+    auto& form = application.CreateForm<TTestForm>(kPlainForm);
+    display.At(100ms, [&](HeadlessDisplay& d) {
+      DisplayEvent key;
+      key.Kind = EventKind::KeyDown;
+      key.Window = form.Handle();
+      key.KeyCode = c.key;
+      key.Alt = c.alt;
+      d.Post(key);
+    });
+    display.EndAt(200ms);
+    application.Run();
+    EXPECT_EQ(form.Closes, c.closes);
+    EXPECT_EQ(display.Elapsed(), c.closes ? 100ms : 200ms);
+  }
+}
+
+}  // namespace
+}  // namespace harbor::testing
