@@ -81,6 +81,10 @@ SdlSession::SdlSession(const std::string& program) {
   const std::string drivers = RealDrivers();
   if (drivers.empty()) throw CannotOpen(program, "DISPLAY is not set");
   SetHints(program, drivers);
+  // SDL's X11 driver chains its own error handler to the one it finds at
+  // start, and puts that one back before it closes its connections: the
+  // filter has to be in place first to see the errors read at closing.
+  stale_windows_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure());
   SelectEvents();
   // As SDL does for SIGINT and SIGTERM, a handler or an ignored hang-up
@@ -92,15 +96,15 @@ SdlSession::SdlSession(const std::string& program) {
     sigemptyset(&hang_up.sa_mask);
     sigaction(SIGHUP, &hang_up, nullptr);
   }
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
-    lost_display_.emplace();
-    stale_windows_.emplace();
-  }
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") lost_display_.emplace();
 }
 
+// The X handlers go only after SDL has closed its connections (they are
+// members, destroyed after this body): closing a connection reads the
+// errors still pending on it, such as a wake-up SDL sent on its second
+// connection to a window that was destroyed on the first before the server
+// got to the wake-up, and Xlib's own handler would end the program for it.
 SdlSession::~SdlSession() {
-  stale_windows_.reset();
-  lost_display_.reset();
   sigaction(SIGHUP, &previous_hang_up_, nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

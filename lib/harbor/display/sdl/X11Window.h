@@ -54,7 +54,9 @@ class LostDisplayHandler {
 // every other error goes to the handler before it. SDL wakes its own wait
 // by sending an event to a window over a second connection, and the server
 // may have destroyed that window, on our connection, a moment before: Xlib's
-// default handler would end the program with status 1 as it closes.
+// default handler would end the program with status 1 as it closes. Made
+// before SDL's video starts and dropped after it stops, because SDL puts
+// back the handler it found at start before it closes its connections.
 class StaleWindowFilter {
  public:
   StaleWindowFilter();
