@@ -1,10 +1,10 @@
 // Closing the display after SDL's wake-up of its wait has reached the server
 // only once the window it was sent to had gone: SDL sends it on a second
 // connection, whose error is read as that connection closes.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
