@@ -2,27 +2,19 @@
 // only once the window it was sent to had gone: SDL sends it on a second
 // connection, whose error is read as that connection closes.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "display_sdl/XTools.h"
 #include "harbor/display/ScreenDisplay.h"
 
 namespace harbor::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-::Display* ConnectionOf(WindowHandle window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(SDL_GetWindowFromID(window), &info)) return nullptr;
-  return info.info.x11.display;
-}
 
 // Pushes an event while this thread waits in SDL, so that SDL wakes the wait
 // through the window. Our connection holds the server meanwhile, so the
@@ -56,14 +48,9 @@ bool CloseAfterAStaleWakeUp() {
   params.Outer = Bounds(10, 10, 120, 90);
   const WindowHandle window = display->CreateWindow(params);
   display->ShowWindow(window, ShowState::Normal);
-  ::Display* connection = ConnectionOf(window);
-  if (!connection) return false;
-  XGrabServer(connection);
-  XSync(connection, False);
+  ServerGrab grab(window);
   const bool held = WakeUpHeldBack();
   display->DestroyWindow(window);
-  XUngrabServer(connection);
-  XSync(connection, False);
   return held;
 }
 

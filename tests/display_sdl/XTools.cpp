@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <array>
 #include <cstdio>
@@ -55,8 +56,16 @@ int Shift(std::uint32_t mask) {
 // the colour map, then the rows of pixels.
 Screenshot ReadXwd(const std::string& file) {
   enum Header {
-    kHeaderSize = 0, kPixmapFormat = 2, kWidth = 4, kHeight = 5, kByteOrder = 7,
-    kBitsPerPixel = 11, kBytesPerLine = 12, kRedMask = 14, kGreenMask = 15, kBlueMask = 16,
+    kHeaderSize = 0,
+    kPixmapFormat = 2,
+    kWidth = 4,
+    kHeight = 5,
+    kByteOrder = 7,
+    kBitsPerPixel = 11,
+    kBytesPerLine = 12,
+    kRedMask = 14,
+    kGreenMask = 15,
+    kBlueMask = 16,
     kColours = 19
   };
   auto field = [&](Header h) { return BigEndian32(file, std::size_t(h) * 4); };
@@ -85,15 +94,25 @@ Screenshot ReadXwd(const std::string& file) {
 
 }  // namespace
 
-std::string Shell(const std::string& command) { return RunCapturing(command + " 2>&1"); }
+std::string Shell(const std::string& command) {
+  return RunCapturing(command + " 2>&1");
+}
 
-unsigned long XWindowOf(WindowHandle window) {
+namespace {
+
+SDL_SysWMinfo X11InfoOf(WindowHandle window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   SDL_Window* sdl = SDL_GetWindowFromID(window);
   if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
     throw std::runtime_error("no X window for window " + std::to_string(window));
-  return info.info.x11.window;
+  return info;
+}
+
+}  // namespace
+
+unsigned long XWindowOf(WindowHandle window) {
+  return X11InfoOf(window).info.x11.window;
 }
 
 std::string Hex(unsigned long xid) {
@@ -127,6 +146,16 @@ unsigned long ParentOf(unsigned long xid) {
 
 Screenshot Capture(unsigned long xid) {
   return ReadXwd(RunCapturing("xwd -silent -id " + Hex(xid)));
+}
+
+ServerGrab::ServerGrab(WindowHandle window) : connection_(X11InfoOf(window).info.x11.display) {
+  XGrabServer(connection_);
+  XSync(connection_, False);
+}
+
+ServerGrab::~ServerGrab() {
+  XUngrabServer(connection_);
+  XSync(connection_, False);
 }
 
 }  // namespace harbor::testing

@@ -7,6 +7,8 @@
 
 #include "harbor/display/Display.h"
 
+struct _XDisplay;  // an Xlib connection, declared where Xlib declares it
+
 // What the X server says about our windows, asked through the public X
 // tools (xprop, xwininfo, xwd), apart from the code under test.
 namespace harbor::testing {
@@ -44,5 +46,19 @@ struct Screenshot {
 };
 // What the window shows on the screen now (xwd).
 Screenshot Capture(unsigned long xid);
+
+// Holds the X server through the display's own connection, the one behind
+// the window: until it is let go, the server carries out no other client's
+// requests. Letting go waits until the server has taken it in.
+class ServerGrab {
+ public:
+  explicit ServerGrab(WindowHandle window);
+  ~ServerGrab();
+  ServerGrab(const ServerGrab&) = delete;
+  ServerGrab& operator=(const ServerGrab&) = delete;
+
+ private:
+  ::_XDisplay* connection_;
+};
 
 }  // namespace harbor::testing
