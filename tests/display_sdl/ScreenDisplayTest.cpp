@@ -1,5 +1,6 @@
 // The SDL display on a real X server, with or without a window manager:
 // what reaches the screen, what the window manager reads, and the events.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -20,7 +21,9 @@ using ScreenDisplay = ScreenTest;
 Pixel First(int x, int y) {
   return PixelFromRGB(std::uint8_t(3 * x), std::uint8_t(5 * y), std::uint8_t(x ^ y));
 }
-Pixel Second(int x, int y) { return ~First(x, y) & 0x00FFFFFF; }
+Pixel Second(int x, int y) {
+  return ~First(x, y) & 0x00FFFFFF;
+}
 
 void Paint(TBitmap& picture, TSize size, Pixel (*pattern)(int, int)) {
   picture.SetSize(size.Width, size.Height);
@@ -183,6 +186,21 @@ TEST_F(ScreenDisplay, WaitingSleepsUntilTheDeadline) {
     EXPECT_GE(Screen().Now(), deadline);
     EXPECT_LT(wake_ups, 30 + 2 * events);
   }
+}
+
+// Events the layer has no use for may come faster than they are read; a
+// wait whose deadline has passed still ends after the first of them.
+TEST_F(ScreenDisplay, ADeadlineHoldsThroughAStreamOfIgnoredEvents) {
+  ShowAndSettle(Open("stream", Bounds(50, 50, 200, 100)));
+  for (int i = 0; i < 1000; ++i) {
+    SDL_Event ignored{};
+    ignored.type = SDL_USEREVENT;
+    SDL_PushEvent(&ignored);
+  }
+  EXPECT_EQ(Screen().WaitEvent(Screen().Now()), std::nullopt);
+  EXPECT_GT(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT), 0)
+      << "the wait read the whole stream before it looked at its deadline";
+  SDL_FlushEvent(SDL_USEREVENT);
 }
 
 // SDL makes a quit of SIGINT and SIGTERM; the display adds SIGHUP. A signal

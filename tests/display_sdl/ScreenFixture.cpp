@@ -50,13 +50,16 @@ WindowHandle ScreenTest::Open(const std::string& caption, const TRect& outer,
   return display_->CreateWindow(params);
 }
 
+// One deadline for the whole wait: events that keep coming without the
+// condition ever holding are as much a failure as no events at all.
 void ScreenTest::WaitUntil(const std::function<bool()>& condition, const std::string& what) {
+  const TimePoint give_up = display_->Now() + kGiveUp;
   while (!condition()) {
-    const auto event = display_->WaitEvent(display_->Now() + kGiveUp);
+    const auto event = display_->WaitEvent(give_up);
     if (!event) {
       std::ostringstream seen;
       for (const DisplayEvent& e : events_) seen << " " << int(e.Kind) << "@" << e.Window;
-      FAIL() << "no more events while waiting for " << what << "; seen:" << seen.str();
+      FAIL() << "gave up waiting for " << what << "; seen:" << seen.str();
     }
     events_.push_back(*event);
   }

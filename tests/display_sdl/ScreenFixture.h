@@ -34,7 +34,7 @@ class ScreenTest : public ::testing::Test {
   Display& Screen() { return *display_; }
   WindowHandle Open(const std::string& caption, const TRect& outer, WindowHandle owner = 0);
 
-  // Waits for events until condition holds; fails when nothing more comes
+  // Waits for events until condition holds; fails when it does not hold
   // within a generous time.
   void WaitUntil(const std::function<bool()>& condition, const std::string& what);
   // The first event of this kind for this window from now on.

@@ -290,13 +290,15 @@ std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
   return translated;
 }
 
+// The deadline is looked at after every event the layer has no use for
+// too: a stream of them (X traffic SDL passes on, a pointer crossing the
+// window) would otherwise hold back the timers for as long as it lasts.
 std::optional<DisplayEvent> SdlDisplay::WaitEvent(std::optional<TimePoint> deadline) {
   for (;;) {
     if (const auto event = NextSdlEvent(deadline)) {
       if (auto accepted = Accept(*event)) return accepted;
-    } else if (deadline && Now() >= *deadline) {
-      return std::nullopt;
     }
+    if (deadline && Now() >= *deadline) return std::nullopt;
   }
 }
 
