@@ -20,6 +20,10 @@ expect() {  # what, actual, expected
 
 # Starts the probe in the background and waits for its window.
 start_probe() {
+  # Emptied here, not by the background redirection: the wait below must not
+  # find the previous probe's "ready".
+  : >"$work/out"
+  : >"$work/err"
   # As started from a terminal: SIGINT not ignored, as a script's
   # background command would have it.
   (
