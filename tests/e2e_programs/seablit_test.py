@@ -196,7 +196,7 @@ class At120Dpi(unittest.TestCase):
 
     def find_sea(self, image, corner):
         """Where the sea picture's top-left corner lies in the image, found
-        by a patch of the sea at corner (x, y) of the picture."""
+        by a patch of the sea at corner (x, y) of the picture, or None."""
         px, py = corner
         patch = self.sea.crop((px, py, px + self.SEA_PATCH, py + self.SEA_PATCH))
         row = patch.crop((0, 0, self.SEA_PATCH, 1)).tobytes()
@@ -209,23 +209,31 @@ class At120Dpi(unittest.TestCase):
                         image.crop((x, y, x + self.SEA_PATCH, y + self.SEA_PATCH)), patch) is None:
                     return x - px, y - py
                 at = line.find(row, at + 1)
-        self.fail(f"the sea's patch at {corner} is nowhere on the screen")
+        return None
+
+    def sea_in_view(self, what, corner, placed=lambda sea: True):
+        """The window's picture and the sea's place in it, once the patch at
+        corner shows and the place is as placed() wants it."""
+
+        def found():
+            image = xscreen.capture(self.window).image
+            sea = self.find_sea(image, corner)
+            return (image, sea) if sea is not None and placed(sea) else None
+
+        return xscreen.wait_for(what, found, 10.0)
 
     def test_controls_scale_with_the_font_and_scroll_bars_appear(self):
         self.assertEqual(xscreen.geometry(self.window), (241, 190, 372, 292))
-        time.sleep(0.5)
-        left, top = self.find_sea(xscreen.capture(self.window).image, (0, 0))
+        _, (left, top) = self.sea_in_view("the sea's top-left corner on the screen", (0, 0))
         self.assertEqual(left, top, "the picture area's left and top are scaled alike")
 
         xscreen.scroll(self.window, 100, 50, 5, 12)
         xscreen.scroll(self.window, 100, 50, 7, 12)
-        time.sleep(0.5)
-        image = xscreen.capture(self.window).image
         corner = (self.sea.width - self.SEA_PATCH, self.sea.height - self.SEA_PATCH)
-        sea_x, sea_y = self.find_sea(image, corner)
+        image, (sea_x, sea_y) = self.sea_in_view(
+            "both scroll bars to take the wheel", corner,
+            lambda sea: sea[0] < left and sea[1] < top)
         dx, dy = left - sea_x, top - sea_y
-        self.assertGreater(dx, 0, "no horizontal scroll bar took the wheel")
-        self.assertGreater(dy, 0, "no vertical scroll bar took the wheel")
 
         # Below and right of the sea the area's white picture reaches to the
         # control's edges, beyond which lie the scroll bars.
