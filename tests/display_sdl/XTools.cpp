@@ -56,16 +56,8 @@ int Shift(std::uint32_t mask) {
 // the colour map, then the rows of pixels.
 Screenshot ReadXwd(const std::string& file) {
   enum Header {
-    kHeaderSize = 0,
-    kPixmapFormat = 2,
-    kWidth = 4,
-    kHeight = 5,
-    kByteOrder = 7,
-    kBitsPerPixel = 11,
-    kBytesPerLine = 12,
-    kRedMask = 14,
-    kGreenMask = 15,
-    kBlueMask = 16,
+    kHeaderSize = 0, kPixmapFormat = 2, kWidth = 4, kHeight = 5, kByteOrder = 7,
+    kBitsPerPixel = 11, kBytesPerLine = 12, kRedMask = 14, kGreenMask = 15, kBlueMask = 16,
     kColours = 19
   };
   auto field = [&](Header h) { return BigEndian32(file, std::size_t(h) * 4); };
@@ -92,14 +84,6 @@ Screenshot ReadXwd(const std::string& file) {
   return shot;
 }
 
-}  // namespace
-
-std::string Shell(const std::string& command) {
-  return RunCapturing(command + " 2>&1");
-}
-
-namespace {
-
 SDL_SysWMinfo X11InfoOf(WindowHandle window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -111,9 +95,9 @@ SDL_SysWMinfo X11InfoOf(WindowHandle window) {
 
 }  // namespace
 
-unsigned long XWindowOf(WindowHandle window) {
-  return X11InfoOf(window).info.x11.window;
-}
+std::string Shell(const std::string& command) { return RunCapturing(command + " 2>&1"); }
+
+unsigned long XWindowOf(WindowHandle window) { return X11InfoOf(window).info.x11.window; }
 
 std::string Hex(unsigned long xid) {
   char text[32];

@@ -49,6 +49,15 @@ class Running:
             message = errors.decode(errors="replace")
             raise AssertionError(f"{self.name} ended with {status}: {message}")
 
+    def outcome(self, timeout):
+        """The exit status and what went to stderr, once the program ends
+        within timeout seconds."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{self.name} still runs {timeout} s later") from None
+        return status, self.process.stderr.read().decode()
+
     def stop(self):
         """Ends the program if it still runs; its output is then of no interest."""
         if self.process.poll() is None:

@@ -89,11 +89,7 @@ class SeaWindow(unittest.TestCase):
 
     def test_closing_through_the_window_manager_ends_it_with_0_within_a_second(self):
         xscreen.close_through_window_manager(self.window)
-        try:
-            status = self.program.process.wait(timeout=1.0)
-        except subprocess.TimeoutExpired:
-            self.fail("still running a second after the window manager closed its window")
-        self.assertEqual((status, self.program.process.stderr.read().decode()), (0, ""))
+        self.assertEqual(self.program.outcome(timeout=1.0), (0, ""))
 
 
 def ok_button_centre(box_image):

@@ -5,7 +5,6 @@ Run through tests/e2e/with-xvfb.sh --wm; the environment names the program
 (SEASLIDE) and the source tree (SEA_SOURCE_DIR)."""
 
 import os
-import subprocess
 import tempfile
 import time
 import unittest
@@ -72,11 +71,7 @@ class SlideWindow(unittest.TestCase):
 
     def test_closing_through_the_window_manager_ends_it_with_0(self):
         xscreen.close_through_window_manager(self.window)
-        try:
-            status = self.program.process.wait(timeout=5.0)
-        except subprocess.TimeoutExpired:
-            self.fail("still running after the window manager closed its window")
-        self.assertEqual((status, self.program.process.stderr.read().decode()), (0, ""))
+        self.assertEqual(self.program.outcome(timeout=5.0), (0, ""))
 
 
 if __name__ == "__main__":

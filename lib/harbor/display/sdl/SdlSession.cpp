@@ -81,9 +81,7 @@ SdlSession::SdlSession(const std::string& program) {
   const std::string drivers = RealDrivers();
   if (drivers.empty()) throw CannotOpen(program, "DISPLAY is not set");
   SetHints(program, drivers);
-  // SDL's X11 driver chains its own error handler to the one it finds at
-  // start, and puts that one back before it closes its connections: the
-  // filter has to be in place first to see the errors read at closing.
+  // Before SDL starts, as StaleWindowFilter explains.
   stale_windows_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure());
   SelectEvents();
@@ -99,11 +97,8 @@ SdlSession::SdlSession(const std::string& program) {
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") lost_display_.emplace();
 }
 
-// The X handlers go only after SDL has closed its connections (they are
-// members, destroyed after this body): closing a connection reads the
-// errors still pending on it, such as a wake-up SDL sent on its second
-// connection to a window that was destroyed on the first before the server
-// got to the wake-up, and Xlib's own handler would end the program for it.
+// The X handlers are members, so they go only after SDL has closed its
+// connections and read the errors still pending on them.
 SdlSession::~SdlSession() {
   sigaction(SIGHUP, &previous_hang_up_, nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
