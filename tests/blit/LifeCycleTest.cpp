@@ -49,27 +49,42 @@ TEST(Seablit, BuildsTheSceneOnceAcrossMinimisingRestoringAndSwitchingAway) {
   EXPECT_EQ(form.ShipX, -20 + 10);
 }
 
-TEST(Seablit, StartedMinimisedShowsNothingUntilRestoredThenTheShipEntersFromTheLeft) {
-  SeablitRun run;
-  const PixelPicture sea = Sea(), ship = Ship();
-  run.WriteScene(sea, ship);
-  TForm1& form = run.Start();
-  run.display.At(1000ms, [&](HeadlessDisplay& d) {
-    EXPECT_EQ(form.SeaBitmap, nullptr);
-    EXPECT_EQ(form.Image1->Picture(), nullptr);
-    EXPECT_EQ(form.ShipX, 0);
-    d.Restore(form.Handle());
-  });
-  run.display.At(1025ms, [&](HeadlessDisplay&) { EXPECT_EQ(form.ShipX, -20); });
-  run.display.At(1175ms, [&](HeadlessDisplay&) {
-    EXPECT_EQ(form.ShipX, -17);
-    EXPECT_EQ(FirstDifference(run.Screen(),
-                              [&](int x, int y) {
-                                return ExpectedPixel(sea, ship, kImage1, -17, x, y);
-                              }),
-              "");
-  });
-  run.RunUntil(1180ms, ShowState::Minimized);
+// Started minimised, or kept as an icon by a rule of the window manager
+// however it was started.
+TEST(Seablit, StartedAsAnIconShowsNothingUntilRestoredThenTheShipEntersFromTheLeft) {
+  struct Case {
+    const char* name;
+    ShowState start;
+    bool window_manager_keeps_it_iconic;
+  };
+  const Case cases[] = {{"started minimised", ShowState::Minimized, false},
+                        {"kept iconic by the window manager", ShowState::Normal, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessDisplay::Options options;
+    options.StartIconic = c.window_manager_keeps_it_iconic;
+    SeablitRun run(options);
+    const PixelPicture sea = Sea(), ship = Ship();
+    run.WriteScene(sea, ship);
+    TForm1& form = run.Start();
+    run.display.At(1000ms, [&](HeadlessDisplay& d) {
+      EXPECT_EQ(d.Window(form.Handle()).State, ShowState::Minimized);
+      EXPECT_EQ(form.SeaBitmap, nullptr);
+      EXPECT_EQ(form.Image1->Picture(), nullptr);
+      EXPECT_EQ(form.ShipX, 0);
+      d.Restore(form.Handle());
+    });
+    run.display.At(1025ms, [&](HeadlessDisplay&) { EXPECT_EQ(form.ShipX, -20); });
+    run.display.At(1175ms, [&](HeadlessDisplay&) {
+      EXPECT_EQ(form.ShipX, -17);
+      EXPECT_EQ(FirstDifference(run.Screen(),
+                                [&](int x, int y) {
+                                  return ExpectedPixel(sea, ship, kImage1, -17, x, y);
+                                }),
+                "");
+    });
+    run.RunUntil(1180ms, c.start);
+  }
 }
 
 TEST(Seablit, APictureThatCannotBeLoadedIsReportedWhileTheTimerTicksOn) {

@@ -15,9 +15,10 @@ constexpr Uint32 kWindow = 7;
 std::string Describe(const std::optional<DisplayEvent>& event) {
   if (!event) return "none";
   static const char* const kinds[] = {
-      "Activated", "Deactivated", "CloseRequested", "Resized", "Exposed",
-      "Minimized", "Restored",    "Maximized",      "MouseDown", "MouseUp",
-      "MouseMove", "Wheel",       "KeyDown",        "Quit",     "DisplayLost"};
+      "Activated", "Deactivated", "Shown",   "CloseRequested", "Resized",
+      "Exposed",   "Minimized",   "Restored", "Maximized",     "MouseDown",
+      "MouseUp",   "MouseMove",   "Wheel",    "KeyDown",       "Quit",
+      "DisplayLost"};
   static const char* const buttons[] = {"Left", "Middle", "Right"};
   static const char* const keys[] = {"Other", "Enter", "Space", "Escape", "Tab",
                                      "Left",  "Right", "Up",    "Down",   "F4"};
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
              Expect(EventKind::Activated)},
         Case{"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), KMOD_NONE,
              Expect(EventKind::Deactivated)},
+        Case{"shown", WindowEvent(SDL_WINDOWEVENT_SHOWN), KMOD_NONE, Expect(EventKind::Shown)},
         Case{"close", WindowEvent(SDL_WINDOWEVENT_CLOSE), KMOD_NONE,
              Expect(EventKind::CloseRequested)},
         Case{"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), KMOD_NONE,
@@ -147,7 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The user's resizes come twice, as RESIZED and SIZE_CHANGED; one is enough.
         Case{"resized", WindowEvent(SDL_WINDOWEVENT_RESIZED, 370, 267), KMOD_NONE, "none"},
         Case{"moved", WindowEvent(SDL_WINDOWEVENT_MOVED, 10, 10), KMOD_NONE, "none"},
-        Case{"shown", WindowEvent(SDL_WINDOWEVENT_SHOWN), KMOD_NONE, "none"},
         Case{"pointer entered", WindowEvent(SDL_WINDOWEVENT_ENTER), KMOD_NONE, "none"},
         Case{"offered focus", WindowEvent(SDL_WINDOWEVENT_TAKE_FOCUS), KMOD_NONE, "none"}));
 

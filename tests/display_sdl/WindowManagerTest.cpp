@@ -75,10 +75,12 @@ TEST_F(WithWindowManager, FrameAndClientKeepTheDescribedPlaceAndOuterSize) {
 }
 
 // The layer places a box over a window in the handler of its first
-// activation, before any event has told of the frame.
-TEST_F(WithWindowManager, TheFrameIsKnownAsSoonAsTheWindowIsShown) {
+// activation, which runs when the window is reported shown, before any
+// other event has told of the frame.
+TEST_F(WithWindowManager, TheFrameIsKnownWhenTheWindowIsReportedShown) {
   const WindowHandle window = Open("shown", Bounds(30, 40, 300, 200));
   Screen().ShowWindow(window, ShowState::Normal);
+  WaitFor(window, EventKind::Shown);
   const FrameExtents frame = Screen().Frame(window);
 
   EXPECT_NE(frame, FrameExtents{});
@@ -97,6 +99,29 @@ TEST_F(WithWindowManager, ClosingThroughTheFrameOnlyAsksTheProgram) {
   WaitFor(window, EventKind::CloseRequested);
 
   EXPECT_NE(Shell("xwininfo -id " + Hex(xid)).find("IsViewable"), std::string::npos);
+}
+
+// A message box asks for what a modal box has on a Linux desktop: a frame
+// that can move and close it, nothing else (minimised alone it would take
+// its owner with it, and it has nothing more to show when larger). openbox
+// keeps a minimise button on every dialog whatever the window asks, but
+// offers no maximising.
+TEST_F(WithWindowManager, AMessageBoxAsksForAModalDialogsFrame) {
+  const WindowHandle main = Open("main", Bounds(100, 100, 300, 200));
+  ShowAndSettle(main);
+  const WindowHandle box = Open("seablit", Bounds(150, 150, 200, 100), main);
+  const unsigned long xid = XWindowOf(box);
+  // Motif hints: functions and decorations given, move and close only;
+  // border, title and window menu.
+  EXPECT_EQ(Property(xid, "_MOTIF_WM_HINTS"),
+            "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0");
+  Screen().ShowWindow(box, ShowState::Normal);
+  WaitFor(box, EventKind::Shown);
+  EXPECT_NE(Property(xid, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
+  const std::string actions =
+      PropertyOnceItHolds(xid, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE");
+  EXPECT_NE(actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
 }
 
 TEST_F(WithWindowManager, StartsMaximizedOrMinimized) {

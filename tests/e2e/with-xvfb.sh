@@ -3,7 +3,7 @@
 #
 #   tests/e2e/with-xvfb.sh [--wm] [--dpi N] [--screen WxH] -- command [args...]
 #
-#   --wm          also run openbox, and wait until it manages the screen
+#   --wm          also run openbox, and wait until it frames new windows
 #   --dpi N       start the server at N dots per inch and publish Xft.dpi: N
 #                 in the X resources; without it the server runs at 96 and
 #                 Xft.dpi is not set at all (programs then assume 96)
@@ -54,11 +54,12 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
 xvfb_pid=""
 wm_pid=""
+probe_pid=""
 command_pid=""
 
 stop() {
   local pid
-  for pid in $command_pid $wm_pid $xvfb_pid; do
+  for pid in $command_pid $probe_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
   for pid in $wm_pid $xvfb_pid; do
@@ -99,7 +100,11 @@ start_server() {
 }
 
 # openbox announces itself with _NET_SUPPORTING_WM_CHECK on the root window
-# once it manages the screen; windows mapped before that are not framed.
+# early in its start-up, before it manages new windows: a window mapped in
+# between is never mapped at all (its map request is lost), which would fail
+# or, for a program that waits for the map, hang the command's first window.
+# So it counts as started once it has framed a probe window of its own; a
+# probe whose map request was lost is replaced.
 start_window_manager() {
   local i
   HOME="$work" XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" \
@@ -107,12 +112,35 @@ start_window_manager() {
   wm_pid=$!
   for ((i = 0; i < 200; i++)); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      return 0
+      break
     fi
     kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(tail -n 1 "$work/openbox.log")"
     sleep 0.05
   done
-  fail "openbox did not start"
+  ((i < 200)) || fail "openbox did not start"
+  for ((i = 0; i < 10; i++)); do
+    probe_manager && return 0
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(tail -n 1 "$work/openbox.log")"
+  done
+  fail "openbox frames no window"
+}
+
+# Whether the window manager frames a new window within 2 s.
+probe_manager() {
+  local i framed=1
+  xlogo -title with-xvfb-probe -geometry 8x8+0+0 2>>"$work/probe.log" &
+  probe_pid=$!
+  for ((i = 0; i < 40; i++)); do
+    if xprop -name with-xvfb-probe WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+      framed=0
+      break
+    fi
+    sleep 0.05
+  done
+  kill "$probe_pid" 2>/dev/null || true
+  wait "$probe_pid" 2>/dev/null || true
+  probe_pid=""
+  return "$framed"
 }
 
 export DBUS_SESSION_BUS_ADDRESS="disabled:"

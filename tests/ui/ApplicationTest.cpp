@@ -101,6 +101,47 @@ TEST(Application, AMinimisedStartActivatesNothingUntilTheUserRestoresTheWindow) 
   EXPECT_EQ(form.Activations, 1);
 }
 
+// The ticks run from the start, also while the window manager keeps the
+// window as an icon; the window becomes active only when the user brings it
+// up, and a close request or a signal meanwhile ends the program at once.
+TEST(Application, AWindowTheWindowManagerKeepsAsAnIconTicksAndActivatesWhenRestored) {
+  const char* form_with_timer = R"(Form1: TTestForm
+  Left = 100
+  Top = 50
+  Width = 300
+  Height = 200
+  OnActivate = Activate
+  OnClose = Closing
+
+  Timer1: TTimer
+    Interval = 100
+    OnTimer = Tick
+)";
+  enum class Then { Restore, Close, Quit };
+  const std::pair<const char*, Then> cases[] = {
+      {"restored", Then::Restore}, {"closed", Then::Close}, {"signalled", Then::Quit}};
+  for (const auto& [name, then] : cases) {
+    SCOPED_TRACE(name);
+    HeadlessDisplay::Options options;
+    options.StartIconic = true;
+    HeadlessDisplay display(options);
+    TApplication application(display, "t");
+    auto& form = application.CreateForm<TTestForm>(form_with_timer);
+    display.At(1050ms, [&](HeadlessDisplay& d) {
+      EXPECT_EQ(form.TickTimes.size(), 10u);
+      EXPECT_EQ(form.Activations, 0);
+      if (then == Then::Restore) d.Restore(form.Handle());
+      if (then == Then::Close) d.RequestClose(form.Handle());
+      if (then == Then::Quit) d.Post(DisplayEvent{EventKind::Quit});
+    });
+    display.EndAt(1100ms);
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_EQ(form.Activations, then == Then::Restore ? 1 : 0);
+    EXPECT_EQ(form.Closes, then == Then::Close ? 1 : 0);
+    EXPECT_EQ(display.Elapsed(), then == Then::Restore ? 1100ms : 1050ms);
+  }
+}
+
 TEST(Application, ASignalEndsTheLoopWithoutClosingTheForm) {
   HeadlessDisplay display;
   TApplication application(display, "t");
@@ -151,6 +192,40 @@ TEST(FailureBox, IsModalOverTheMainFormAndTheMainFormTakesNoInputWhileItIsUp) {
   EXPECT_EQ(application.Run(), 0);
   EXPECT_EQ(form.Activations, 1);
   EXPECT_EQ(form.Closes, 1);
+}
+
+TEST(FailureBox, TheKeysOfAMessageBoxDismissIt) {
+  struct Case {
+    const char* name;
+    Key key;
+    bool alt;
+    bool dismisses;
+  };
+  // Alt+F4 reaches the box only where no window manager takes it.
+  const Case cases[] = {{"Enter", Key::Enter, false, true},   {"Space", Key::Space, false, true},
+                        {"Escape", Key::Escape, false, true}, {"Alt+F4", Key::F4, true, true},
+                        {"F4 alone", Key::F4, false, false},  {"Tab", Key::Tab, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessDisplay display;
+    TApplication application(display, "t");
+    auto& form = application.CreateForm<TTestForm>(kPlainForm);
+    form.OnActivated = [] { throw EReadError(); };
+    display.At(100ms, [&](HeadlessDisplay& d) {
+      DisplayEvent key;
+      key.Kind = EventKind::KeyDown;
+      key.Window = d.FindOwnedBy(form.Handle());
+      key.KeyCode = c.key;
+      key.Alt = c.alt;
+      d.Post(key);
+    });
+    display.At(200ms, [&](HeadlessDisplay& d) {
+      EXPECT_EQ(d.FindOwnedBy(form.Handle()) == 0, c.dismisses);
+      d.Post(DisplayEvent{EventKind::Quit});
+    });
+    application.Run();
+    EXPECT_EQ(form.Closes, 0);
+  }
 }
 
 TEST(FailureBox, AClickOnOkDismissesItButAPressDraggedOffTheButtonDoesNot) {

@@ -41,6 +41,7 @@ struct FrameExtents {
 enum class EventKind {
   Activated,    // the window got the input focus
   Deactivated,  // it lost it
+  Shown,        // the window came onto the screen: first shown, or back from an icon
   CloseRequested,
   Resized,      // Width, Height: the new client size
   Exposed,      // the whole client area must be presented again
@@ -77,10 +78,13 @@ struct DisplayEvent {
 // Everything the windowing layer needs of a screen. The real display and the
 // headless one implement it; nothing above it knows which one runs.
 //
-// Windows are created hidden. The display reports activation itself: from
-// the window manager's focus, or, where nothing gives focus, when a window is
-// shown. Client pixels belong to the layer: it presents the rectangles it
-// changed, and presents everything again after an Exposed event.
+// Windows are created hidden. Showing one never waits for the window
+// manager, which may keep it as an icon or on another workspace for as long
+// as the user likes: the display reports Shown once the window is on the
+// screen. It reports activation itself: from the window manager's focus,
+// or, where nothing gives focus, when a window is shown. Client pixels
+// belong to the layer: it presents the rectangles it changed, and presents
+// everything again after an Exposed event.
 class Display {
  public:
   virtual ~Display() = default;

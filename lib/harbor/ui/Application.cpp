@@ -73,14 +73,12 @@ TApplication::~TApplication() {
 }
 
 int TApplication::Run(ShowState start) {
-  if (main_form_) {
-    main_form_->Show(start);
-    // Showing the main window makes it the application's active window at
-    // once, before the loop handles any tick, whenever the window manager
-    // gets round to giving it the focus. A minimised start waits for the
-    // user to restore it.
-    if (start != ShowState::Minimized) FormActivated(*main_form_);
-  }
+  // The main window becomes the active window when it comes onto the
+  // screen, whether or not the window manager gives it the focus: at once
+  // as a rule, before the first tick is due; when the user restores it
+  // after a minimised start, or after a window manager's rule kept it as
+  // an icon or on another workspace. The ticks run meanwhile.
+  if (main_form_) main_form_->Show(start);
   loop_.RunUntil([this] { return terminated_; });
   if (loop_.Session() == MessageLoop::SessionState::DisplayLost) {
     std::cerr << title_ << ": the connection to the display was lost\n";

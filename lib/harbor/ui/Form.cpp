@@ -210,6 +210,9 @@ void TForm::ScrollTo(int horz_position, int vert_position) {
 void TForm::HandleEvent(const DisplayEvent& event) {
   const bool takes_input = Loop().TakesInput(handle_);
   switch (event.Kind) {
+    // Coming onto the screen makes a window active, whether or not the
+    // window manager gives it the focus.
+    case EventKind::Shown:
     case EventKind::Activated:
       if (takes_input)
         application_.FormActivated(*this);

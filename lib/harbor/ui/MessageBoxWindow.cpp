@@ -73,8 +73,10 @@ void MessageBoxWindow::HandleEvent(const DisplayEvent& event) {
       dismissed_ = true;
       break;
     case EventKind::KeyDown:
+      // Alt+F4 comes here only where no window manager turns it into a
+      // close request.
       if (event.KeyCode == Key::Enter || event.KeyCode == Key::Space ||
-          event.KeyCode == Key::Escape)
+          event.KeyCode == Key::Escape || (event.KeyCode == Key::F4 && event.Alt))
         dismissed_ = true;
       break;
     case EventKind::MouseDown:

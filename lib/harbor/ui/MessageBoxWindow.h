@@ -12,8 +12,8 @@ namespace harbor {
 
 // The failure message box as a window of its own: transient for its owner,
 // placed over it, modal through the loop (the other windows take no input
-// but go on repainting and ticking). Enter, Space, Escape, the OK button and
-// the close box dismiss it.
+// but go on repainting and ticking). Enter, Space, Escape, Alt+F4, the OK
+// button and the close box dismiss it.
 class MessageBoxWindow final : private WindowTarget {
  public:
   MessageBoxWindow(MessageLoop& loop, const std::string& caption, const std::string& text,

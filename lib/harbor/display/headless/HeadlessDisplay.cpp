@@ -41,8 +41,18 @@ void HeadlessDisplay::DestroyWindow(WindowHandle window) {
   std::erase_if(queue_, [&](const DisplayEvent& e) { return e.Window == window; });
 }
 
+namespace {
+
+bool OnScreen(const HeadlessDisplay::WindowState& state) {
+  return state.Visible && state.State != ShowState::Minimized;
+}
+
+}  // namespace
+
 void HeadlessDisplay::ShowWindow(WindowHandle window, ShowState show) {
   WindowState& state = State(window);
+  const bool was_on_screen = OnScreen(state);
+  if (options_.StartIconic && !state.EverOnScreen) show = ShowState::Minimized;
   state.Visible = true;
   if (show == ShowState::Maximized) {
     state.State = ShowState::Maximized;
@@ -51,6 +61,7 @@ void HeadlessDisplay::ShowWindow(WindowHandle window, ShowState show) {
   } else {
     state.State = show;
   }
+  PostShownIfArrived(window, was_on_screen);
   if (show != ShowState::Minimized && options_.ActivateOn == Activation::OnShow) SetFocus(window);
 }
 
@@ -162,6 +173,13 @@ void HeadlessDisplay::PostResized(WindowHandle window) {
   queue_.push_back(event);
 }
 
+void HeadlessDisplay::PostShownIfArrived(WindowHandle window, bool was_on_screen) {
+  WindowState& state = State(window);
+  if (was_on_screen || !OnScreen(state)) return;
+  state.EverOnScreen = true;
+  PostFor(EventKind::Shown, window);
+}
+
 void HeadlessDisplay::Activate(WindowHandle window) { SetFocus(window); }
 
 void HeadlessDisplay::Deactivate(WindowHandle window) {
@@ -179,6 +197,7 @@ void HeadlessDisplay::Minimize(WindowHandle window) {
 
 void HeadlessDisplay::Restore(WindowHandle window) {
   WindowState& state = State(window);
+  const bool was_on_screen = OnScreen(state);
   const bool was_maximized = state.State == ShowState::Maximized;
   state.State = ShowState::Normal;
   state.Visible = true;
@@ -187,16 +206,19 @@ void HeadlessDisplay::Restore(WindowHandle window) {
     PostResized(window);
   }
   PostFor(EventKind::Restored, window);
+  PostShownIfArrived(window, was_on_screen);
   SetFocus(window);
 }
 
 void HeadlessDisplay::Maximize(WindowHandle window) {
   WindowState& state = State(window);
+  const bool was_on_screen = OnScreen(state);
   state.State = ShowState::Maximized;
   state.Visible = true;
   state.Outer = options_.Screen;
   PostResized(window);
   PostFor(EventKind::Maximized, window);
+  PostShownIfArrived(window, was_on_screen);
   SetFocus(window);
 }
 

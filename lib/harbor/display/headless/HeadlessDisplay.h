@@ -23,6 +23,9 @@ class HeadlessDisplay final : public Display {
     FrameExtents Frame{};
     TRect Screen{0, 0, 1280, 1024};
     Activation ActivateOn = Activation::OnShow;
+    // A window manager's rule that starts the program as an icon: a window
+    // shown for the first time stays minimised until the user restores it.
+    bool StartIconic = false;
   };
 
   struct WindowState {
@@ -32,6 +35,7 @@ class HeadlessDisplay final : public Display {
     ShowState State = ShowState::Normal;
     bool Destroyed = false;
     bool Focused = false;
+    bool EverOnScreen = false;
     TBitmap Screen;  // what was presented, at the client size
     int Presents = 0;
     std::vector<TRect> LastChanged;
@@ -99,6 +103,7 @@ class HeadlessDisplay final : public Display {
   void PostFor(EventKind kind, WindowHandle window);
   void SetFocus(WindowHandle window);
   void PostResized(WindowHandle window);
+  void PostShownIfArrived(WindowHandle window, bool was_on_screen);
   void RunDueActions();
 
   Options options_;

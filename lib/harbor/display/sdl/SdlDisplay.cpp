@@ -8,6 +8,7 @@
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/ProgramIcon.h"
 #include "harbor/display/sdl/SdlEvents.h"
+#include "harbor/display/sdl/X11Showing.h"
 #include "harbor/display/sdl/X11Window.h"
 #include "harbor/display/sdl/XResources.h"
 
@@ -100,37 +101,48 @@ void SdlDisplay::DestroyWindow(WindowHandle window) {
   windows_.erase(window);
 }
 
-// A window manager may refuse to minimise or maximise a window that is not
-// yet on the screen, so the window is shown first in every state.
 void SdlDisplay::ShowWindow(WindowHandle window, ShowState state) {
   WindowState& shown = Find(window);
   SDL_Window* sdl = shown.Sdl;
   shown.MaximizeAsked = state == ShowState::Maximized;
   const Uint32 before = SDL_GetWindowFlags(sdl);
   const bool managed = HasWindowManager(sdl);
-  SDL_ShowWindow(sdl);
+  if (!ShowOnX11(sdl, state)) ShowThroughSdl(sdl, state);
   switch (state) {
     case ShowState::Normal:
-      if (before & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(sdl);
       if (before & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         PostWindowEvent(sdl, SDL_WINDOWEVENT_RESTORED);
       break;
     case ShowState::Maximized:
-      SDL_MaximizeWindow(sdl);
       if (managed) PostWindowEvent(sdl, SDL_WINDOWEVENT_MAXIMIZED);
+      break;
+    case ShowState::Minimized:
+      break;
+  }
+  if (!managed) SDL_SetWindowInputFocus(sdl);
+}
+
+// A window manager may refuse to minimise or maximise a window that is not
+// yet on the screen, so the window is shown first in every state.
+void SdlDisplay::ShowThroughSdl(SDL_Window* sdl, ShowState state) {
+  const Uint32 before = SDL_GetWindowFlags(sdl);
+  SDL_ShowWindow(sdl);
+  switch (state) {
+    case ShowState::Normal:
+      if (before & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(sdl);
+      break;
+    case ShowState::Maximized:
+      SDL_MaximizeWindow(sdl);
       break;
     case ShowState::Minimized:
       SDL_MinimizeWindow(sdl);
       break;
   }
-  if (managed)
-    FitFrame(shown, Frame(window));
-  else
-    SDL_SetWindowInputFocus(sdl);
 }
 
 void SdlDisplay::HideWindow(WindowHandle window) {
-  if (WindowState* state = FindIfAlive(window)) SDL_HideWindow(state->Sdl);
+  WindowState* state = FindIfAlive(window);
+  if (state && !HideOnX11(state->Sdl)) SDL_HideWindow(state->Sdl);
 }
 
 void SdlDisplay::SetCaption(WindowHandle window, const std::string& caption) {
@@ -216,28 +228,30 @@ void SdlDisplay::Present(WindowHandle window, const TBitmap& client,
     throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
 }
 
-// Once, when the frame is first known, the client area gives up the
-// frame's room so that the two keep the described outer size.
-void SdlDisplay::FitFrame(WindowState& state, const FrameExtents& frame) {
-  if (state.FrameFitted || frame == FrameExtents{}) return;
-  // A maximised window fills the screen whatever its size, and a window
-  // manager takes a resize as the end of maximising; the window is
-  // fitted when it is first back in its normal state.
-  if (state.MaximizeAsked ||
-      (SDL_GetWindowFlags(state.Sdl) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+// Once, when the window is first on the screen in its normal state with its
+// frame known, the client area gives up the frame's room so that the two
+// keep the described outer size. A maximised window fills the screen
+// whatever its size, and a window manager takes a resize as the end of
+// maximising, so a window maximised at its start, by the program or by a
+// rule of the window manager, is fitted when it is first back in its
+// normal state; an icon, when it is first brought up.
+void SdlDisplay::FitFrame(WindowState& state) {
+  if (state.FrameFitted || state.MaximizeAsked) return;
+  const Uint32 flags = SDL_GetWindowFlags(state.Sdl);
+  if (!(flags & SDL_WINDOW_SHOWN) ||
+      (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
     return;
+  const FrameExtents frame = KnownFrame(state.Sdl);
+  if (frame == FrameExtents{}) return;
   state.FrameFitted = true;
   SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame.Left - frame.Right),
                     std::max(1, state.Outer.Height - frame.Top - frame.Bottom));
 }
 
-// A window whose frame was not yet announced when it was shown is fitted
-// when SDL learns of the frame, which it tells by no event of its own: so
-// every event looks.
+// SDL learns of the frame and of the window manager's state for the window
+// from events it keeps to itself, so every event looks.
 void SdlDisplay::FitFramesOnce() {
-  for (auto& [handle, state] : windows_) {
-    if (!state.FrameFitted) FitFrame(state, KnownFrame(state.Sdl));
-  }
+  for (auto& [handle, state] : windows_) FitFrame(state);
 }
 
 std::optional<SDL_Event> SdlDisplay::NextSdlEvent(std::optional<TimePoint> deadline) {
@@ -281,8 +295,22 @@ bool SdlDisplay::IsNews(WindowState& state, const DisplayEvent& event) {
   }
 }
 
+std::optional<DisplayEvent> SdlDisplay::IconStateOf(const SDL_Event& event) {
+  for (auto& [handle, state] : windows_) {
+    const auto kind = IconStateChange(event, state.Sdl);
+    if (!kind) continue;
+    DisplayEvent change;
+    change.Kind = *kind;
+    change.Window = handle;
+    if (IsNews(state, change)) return change;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
   FitFramesOnce();
+  if (event.type == SDL_SYSWMEVENT) return IconStateOf(event);
   auto translated = TranslateEvent(event, SDL_GetModState());
   if (!translated || translated->Kind == EventKind::Quit) return translated;
   WindowState* state = FindIfAlive(translated->Window);

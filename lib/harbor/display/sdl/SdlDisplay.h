@@ -15,11 +15,12 @@ namespace harbor {
 // window surface in plain memory, updated only where the layer changed it.
 //
 // A window is created with its client area as large as the described outer
-// size and its frame's corner at the described place. When the window
-// manager's frame becomes known (when the window is first shown, or soon
-// after), the client area shrinks so that frame and client together keep
-// the described outer size; the layer learns this as Resized. Without a window
-// manager there is no frame, and showing a window gives it the focus.
+// size and its frame's corner at the described place. When the window is
+// first on the screen in its normal state (shown, or later brought up from
+// an icon or back from maximised), the client area shrinks by the window
+// manager's frame so that frame and client together keep the described
+// outer size; the layer learns this as Resized. Without a window manager
+// there is no frame, and showing a window gives it the focus.
 //
 // Destroying, hiding or focusing a window that no longer exists does
 // nothing, so that teardown in any order is safe; anything else asked of
@@ -62,10 +63,12 @@ class SdlDisplay final : public Display {
 
   WindowState& Find(WindowHandle window);
   WindowState* FindIfAlive(WindowHandle window);
-  void FitFrame(WindowState& state, const FrameExtents& frame);
+  void ShowThroughSdl(SDL_Window* sdl, ShowState state);
+  void FitFrame(WindowState& state);
   void FitFramesOnce();
   std::optional<SDL_Event> NextSdlEvent(std::optional<TimePoint> deadline);
   std::optional<DisplayEvent> Accept(const SDL_Event& event);
+  std::optional<DisplayEvent> IconStateOf(const SDL_Event& event);
   bool IsNews(WindowState& state, const DisplayEvent& event);
 
   SdlSession session_;

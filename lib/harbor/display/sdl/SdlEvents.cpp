@@ -22,6 +22,8 @@ std::optional<DisplayEvent> FromWindowEvent(const SDL_WindowEvent& window) {
       return For(EventKind::Activated, window.windowID);
     case SDL_WINDOWEVENT_FOCUS_LOST:
       return For(EventKind::Deactivated, window.windowID);
+    case SDL_WINDOWEVENT_SHOWN:
+      return For(EventKind::Shown, window.windowID);
     case SDL_WINDOWEVENT_CLOSE:
       return For(EventKind::CloseRequested, window.windowID);
     case SDL_WINDOWEVENT_EXPOSED:

@@ -1,6 +1,5 @@
 #include "harbor/display/sdl/X11Window.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
@@ -12,21 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "harbor/display/sdl/X11Handle.h"
+
 namespace harbor {
 
 namespace {
-
-struct X11Window {
-  ::Display* Connection;
-  ::Window Id;
-};
-
-std::optional<X11Window> X11Of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  return X11Window{info.info.x11.display, info.info.x11.window};
-}
 
 int IgnoreError(::Display*, XErrorEvent*) { return 0; }
 
@@ -131,6 +120,39 @@ void SetWindowClass(SDL_Window* window, const std::string& name) {
   XFlush(x11->Connection);
 }
 
+namespace {
+
+// The Motif hints every current window manager reads: which functions the
+// frame offers and which decorations it draws.
+constexpr long kHintsFunctions = 1 << 0;
+constexpr long kHintsDecorations = 1 << 1;
+constexpr long kFunctionMove = 1 << 2;
+constexpr long kFunctionClose = 1 << 5;
+constexpr long kDecorBorder = 1 << 1;
+constexpr long kDecorTitle = 1 << 3;
+constexpr long kDecorMenu = 1 << 4;
+
+// A message box can be moved and closed, nothing else: minimised on its own
+// it would take its owner with it, and it has nothing to show when bigger.
+void OfferOnlyMoveAndClose(::Display* connection, ::Window window) {
+  const Atom hints = XInternAtom(connection, "_MOTIF_WM_HINTS", False);
+  const long value[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
+                         kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+  XChangeProperty(connection, window, hints, hints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(value), 5);
+}
+
+// Set before the window is first mapped, as the desktop conventions ask of
+// a client; the window manager keeps the state from then on.
+void StartModal(::Display* connection, ::Window window) {
+  const Atom state = XInternAtom(connection, "_NET_WM_STATE", False);
+  const Atom modal = XInternAtom(connection, "_NET_WM_STATE_MODAL", False);
+  XChangeProperty(connection, window, state, XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(&modal), 1);
+}
+
+}  // namespace
+
 void MarkAsDialog(SDL_Window* window) {
   const auto x11 = X11Of(window);
   if (!x11) return;
@@ -138,6 +160,8 @@ void MarkAsDialog(SDL_Window* window) {
   const Atom dialog = XInternAtom(x11->Connection, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(x11->Connection, x11->Id, type, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&dialog), 1);
+  OfferOnlyMoveAndClose(x11->Connection, x11->Id);
+  StartModal(x11->Connection, x11->Id);
   XFlush(x11->Connection);
 }
 

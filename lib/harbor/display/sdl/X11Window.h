@@ -31,8 +31,11 @@ std::optional<TPoint> ClientOrigin(SDL_Window* window);
 // Only takes effect before the window is first shown.
 void SetWindowClass(SDL_Window* window, const std::string& name);
 
-// Marks the window as a dialog box, so that it gets a dialog's frame and
-// stays over the window it is transient for.
+// Marks the window as a modal dialog box, so that it gets a dialog's frame
+// and stays over the window it is transient for; and asks for a frame that
+// offers moving and closing, no minimise or maximise button. (Some window
+// managers, openbox among them, keep a minimise button on every dialog
+// whatever it asks.)
 void MarkAsDialog(SDL_Window* window);
 
 // While one exists, a lost connection to the X server ends the process with
