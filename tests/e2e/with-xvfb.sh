@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs one command against a private virtual X server and returns its status.
 #
-#   tests/e2e/with-xvfb.sh [--wm] [--dpi N] [--screen WxH] -- command [args...]
+#   tests/e2e/with-xvfb.sh [--wm [--wm-rules NAME]] [--dpi N] [--screen WxH] -- command [args...]
 #
 #   --wm          also run openbox, and wait until it frames new windows
+#   --wm-rules NAME
+#                 give openbox the per-program rules of tests/e2e/openbox/NAME.xml
+#                 (its <application> entries) on top of its default settings
 #   --dpi N       start the server at N dots per inch and publish Xft.dpi: N
 #                 in the X resources; without it the server runs at 96 and
 #                 Xft.dpi is not set at all (programs then assume 96)
@@ -16,6 +19,7 @@
 #   DISPLAY                   the private display, e.g. :93
 #   DBUS_SESSION_BUS_ADDRESS  disabled: (nothing tries to start a bus)
 #   SEA_E2E_WM                openbox or none
+#   SEA_E2E_WM_RULES          the rules' NAME, or none
 #   SEA_E2E_DPI               the server's dots per inch
 #   SEA_E2E_XVFB_PID          the server's process, for tests of a lost display
 # The server and the window manager are stopped when the command ends, when
@@ -24,16 +28,22 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,10p' "$0" >&2
+  sed -n '2,13p' "$0" >&2
   exit 125
 }
 
 want_wm=0
+rules=""
 dpi=""
 screen="1280x1024"
 while (($#)); do
   case "$1" in
     --wm) want_wm=1 ;;
+    --wm-rules)
+      [[ ${2-} =~ ^[a-z-]+$ && -f $(dirname "$0")/openbox/${2-}.xml ]] || usage
+      rules=$2
+      shift
+      ;;
     --dpi)
       [[ ${2-} =~ ^[1-9][0-9]*$ ]] || usage
       dpi=$2
@@ -107,6 +117,7 @@ start_server() {
 # probe whose map request was lost is replaced.
 start_window_manager() {
   local i
+  [[ -z $rules ]] || write_wm_rules
   HOME="$work" XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" \
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
@@ -123,6 +134,15 @@ start_window_manager() {
     kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(tail -n 1 "$work/openbox.log")"
   done
   fail "openbox frames no window"
+}
+
+# openbox reads its settings from $XDG_CONFIG_HOME/openbox/rc.xml before the
+# system's: the default settings with the rules added to their applications.
+write_wm_rules() {
+  mkdir -p "$work/openbox"
+  awk -v rules="$(dirname "$0")/openbox/$rules.xml" '
+    /<\/applications>/ { while ((getline line < rules) > 0) print line }
+    { print }' /etc/xdg/openbox/rc.xml >"$work/openbox/rc.xml"
 }
 
 # Whether the window manager frames a new window within 2 s.
@@ -149,6 +169,8 @@ if [[ -n $dpi ]]; then
   echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
 fi
 export SEA_E2E_WM=none
+export SEA_E2E_WM_RULES=${rules:-none}
+[[ -z $rules ]] || ((want_wm)) || usage
 if ((want_wm)); then
   start_window_manager
   SEA_E2E_WM=openbox

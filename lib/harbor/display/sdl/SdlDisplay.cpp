@@ -104,7 +104,6 @@ void SdlDisplay::DestroyWindow(WindowHandle window) {
 void SdlDisplay::ShowWindow(WindowHandle window, ShowState state) {
   WindowState& shown = Find(window);
   SDL_Window* sdl = shown.Sdl;
-  shown.MaximizeAsked = state == ShowState::Maximized;
   const Uint32 before = SDL_GetWindowFlags(sdl);
   const bool managed = HasWindowManager(sdl);
   if (!ShowOnX11(sdl, state)) ShowThroughSdl(sdl, state);
@@ -228,30 +227,34 @@ void SdlDisplay::Present(WindowHandle window, const TBitmap& client,
     throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
 }
 
-// Once, when the window is first on the screen in its normal state with its
-// frame known, the client area gives up the frame's room so that the two
-// keep the described outer size. A maximised window fills the screen
-// whatever its size, and a window manager takes a resize as the end of
-// maximising, so a window maximised at its start, by the program or by a
-// rule of the window manager, is fitted when it is first back in its
-// normal state; an icon, when it is first brought up.
+// When the window is on the screen in its normal state, the client area
+// gives up the frame's room so that the two keep the described outer size.
+// A maximised window fills the screen whatever its size, and a window
+// manager takes a resize as the end of maximising, so a window maximised at
+// its start, by the program or by a rule of the window manager, is fitted
+// when it is first back in its normal state; an icon, when it is first
+// brought up. The state is the window manager's, read from the server: SDL
+// takes every map as a restore. The window manager writes the restored
+// state before the restored frame, so a fit made between the two is made
+// again once the frame is known.
 void SdlDisplay::FitFrame(WindowState& state) {
-  if (state.FrameFitted || state.MaximizeAsked) return;
-  const Uint32 flags = SDL_GetWindowFlags(state.Sdl);
-  if (!(flags & SDL_WINDOW_SHOWN) ||
-      (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
-    return;
-  const FrameExtents frame = KnownFrame(state.Sdl);
-  if (frame == FrameExtents{}) return;
-  state.FrameFitted = true;
-  SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame.Left - frame.Right),
-                    std::max(1, state.Outer.Height - frame.Top - frame.Bottom));
+  if (!(SDL_GetWindowFlags(state.Sdl) & SDL_WINDOW_SHOWN)) return;
+  if (!InNormalState(state.Sdl).value_or(false)) return;
+  const auto frame = AnnouncedFrame(state.Sdl);
+  if (!frame || *frame == FrameExtents{} || state.FittedTo == frame) return;
+  state.FittedTo = frame;
+  SDL_SetWindowSize(state.Sdl, std::max(1, state.Outer.Width - frame->Left - frame->Right),
+                    std::max(1, state.Outer.Height - frame->Top - frame->Bottom));
 }
 
-// SDL learns of the frame and of the window manager's state for the window
-// from events it keeps to itself, so every event looks.
-void SdlDisplay::FitFramesOnce() {
-  for (auto& [handle, state] : windows_) FitFrame(state);
+// The frame and the window manager's state change by events SDL keeps to
+// itself.
+void SdlDisplay::FitFramesOn(const SDL_Event& event) {
+  const bool shown = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SHOWN;
+  for (auto& [handle, state] : windows_) {
+    if ((shown && event.window.windowID == handle) || ChangesFrameOrState(event, state.Sdl))
+      FitFrame(state);
+  }
 }
 
 std::optional<SDL_Event> SdlDisplay::NextSdlEvent(std::optional<TimePoint> deadline) {
@@ -287,7 +290,6 @@ bool SdlDisplay::IsNews(WindowState& state, const DisplayEvent& event) {
                                                                    : ShowState::Normal;
       if (shown == state.ReportedState) return false;
       state.ReportedState = shown;
-      if (shown == ShowState::Normal) state.MaximizeAsked = false;
       return true;
     }
     default:
@@ -309,7 +311,7 @@ std::optional<DisplayEvent> SdlDisplay::IconStateOf(const SDL_Event& event) {
 }
 
 std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
-  FitFramesOnce();
+  FitFramesOn(event);
   if (event.type == SDL_SYSWMEVENT) return IconStateOf(event);
   auto translated = TranslateEvent(event, SDL_GetModState());
   if (!translated || translated->Kind == EventKind::Quit) return translated;

@@ -55,8 +55,7 @@ class SdlDisplay final : public Display {
   struct WindowState {
     SDL_Window* Sdl = nullptr;
     TSize Outer;              // the described outer size, kept once the frame is known
-    bool FrameFitted = false;
-    bool MaximizeAsked = false;  // until the window is back in its normal state
+    std::optional<FrameExtents> FittedTo;  // the frame the client area last gave room to
     TSize Reported;           // the client size the layer was last told of
     ShowState ReportedState = ShowState::Normal;
   };
@@ -65,7 +64,7 @@ class SdlDisplay final : public Display {
   WindowState* FindIfAlive(WindowHandle window);
   void ShowThroughSdl(SDL_Window* sdl, ShowState state);
   void FitFrame(WindowState& state);
-  void FitFramesOnce();
+  void FitFramesOn(const SDL_Event& event);
   std::optional<SDL_Event> NextSdlEvent(std::optional<TimePoint> deadline);
   std::optional<DisplayEvent> Accept(const SDL_Event& event);
   std::optional<DisplayEvent> IconStateOf(const SDL_Event& event);

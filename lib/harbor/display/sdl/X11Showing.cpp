@@ -69,15 +69,35 @@ bool HideOnX11(SDL_Window* window) {
   return true;
 }
 
-std::optional<EventKind> IconStateChange(const SDL_Event& event, SDL_Window* window) {
-  if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
-  const XEvent& x_event = event.syswm.msg->msg.x11.event;
-  if (x_event.type != PropertyNotify || x_event.xproperty.state != PropertyNewValue)
+namespace {
+
+// The property of the window that the event tells has a new value.
+std::optional<Atom> NewProperty(const SDL_Event& event, const X11Window& window) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return std::nullopt;
+  const XEvent& x_event = event.syswm.msg->msg.x11.event;
+  if (x_event.type != PropertyNotify || x_event.xproperty.state != PropertyNewValue ||
+      x_event.xproperty.window != window.Id)
+    return std::nullopt;
+  return x_event.xproperty.atom;
+}
+
+}  // namespace
+
+bool ChangesFrameOrState(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT) return false;
   const auto x11 = X11Of(window);
-  if (!x11 || x_event.xproperty.window != x11->Id) return std::nullopt;
+  const auto changed = x11 ? NewProperty(event, *x11) : std::nullopt;
+  return changed && (*changed == XInternAtom(x11->Connection, "_NET_WM_STATE", False) ||
+                     *changed == XInternAtom(x11->Connection, "_NET_FRAME_EXTENTS", False));
+}
+
+std::optional<EventKind> IconStateChange(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT) return std::nullopt;
+  const auto x11 = X11Of(window);
+  if (!x11) return std::nullopt;
   const Atom wm_state = XInternAtom(x11->Connection, "WM_STATE", False);
-  if (x_event.xproperty.atom != wm_state) return std::nullopt;
+  if (NewProperty(event, *x11) != wm_state) return std::nullopt;
   Atom type = None;
   int format = 0;
   unsigned long items = 0;

@@ -36,4 +36,8 @@ bool HideOnX11(SDL_Window* window);
 // start, so without this the layer would not hear of it.
 std::optional<EventKind> IconStateChange(const SDL_Event& event, SDL_Window* window);
 
+// Whether the event tells that the window manager changed the window's
+// frame or its state (maximised, full-screen, an icon).
+bool ChangesFrameOrState(const SDL_Event& event, SDL_Window* window);
+
 }  // namespace harbor

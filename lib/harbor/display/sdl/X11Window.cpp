@@ -4,6 +4,7 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,19 @@ std::optional<FrameExtents> AnnouncedFrame(SDL_Window* window) {
   const std::vector<long> items = LongsProperty(x11->Connection, x11->Id, extents, XA_CARDINAL, 4);
   if (items.size() != 4) return std::nullopt;
   return FrameExtents{int(items[0]), int(items[2]), int(items[1]), int(items[3])};
+}
+
+std::optional<bool> InNormalState(SDL_Window* window) {
+  const auto x11 = X11Of(window);
+  if (!x11) return std::nullopt;
+  const Atom state = XInternAtom(x11->Connection, "_NET_WM_STATE", False);
+  const std::vector<long> atoms = LongsProperty(x11->Connection, x11->Id, state, XA_ATOM, 32);
+  for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                           "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"}) {
+    const Atom other = XInternAtom(x11->Connection, name, False);
+    if (std::find(atoms.begin(), atoms.end(), long(other)) != atoms.end()) return false;
+  }
+  return true;
 }
 
 std::optional<TPoint> ClientOrigin(SDL_Window* window) {

@@ -23,6 +23,12 @@ bool HasWindowManager(SDL_Window* window);
 // that or without a window manager.
 std::optional<FrameExtents> AnnouncedFrame(SDL_Window* window);
 
+// Whether the window manager keeps the window in its normal state now:
+// neither maximised nor full-screen nor an icon, as its state property says.
+// SDL's own record can't tell: it takes every map of the window as a
+// restore.
+std::optional<bool> InNormalState(SDL_Window* window);
+
 // Where the window's client area is on the screen now, as the server has
 // it; SDL learns of a move only when it reads the event.
 std::optional<TPoint> ClientOrigin(SDL_Window* window);
