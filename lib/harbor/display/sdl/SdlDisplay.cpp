@@ -152,10 +152,14 @@ void SdlDisplay::MoveWindow(WindowHandle window, int x, int y) {
 }
 
 // A window manager decides on the focus when asked through SDL; without one
-// the focus is set directly, as nothing else would.
+// the focus is set directly, as nothing else would. A Wayland compositor
+// gives the focus by its own rules and takes a request only as a hint:
+// none is sent, since SDL's would arrive after a window already destroyed
+// when a box hands the focus back as its program ends, which sway 1.7 does
+// not survive.
 void SdlDisplay::FocusWindow(WindowHandle window) {
   WindowState* state = FindIfAlive(window);
-  if (!state) return;
+  if (!state || session_.Wayland()) return;
   SDL_RaiseWindow(state->Sdl);
   if (!HasWindowManager(state->Sdl)) SDL_SetWindowInputFocus(state->Sdl);
 }
