@@ -10,10 +10,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the real display and the text in our windows
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libx11-dev
+  libwayland-dev
   # independent decoders the reader is held against
   imagemagick python3-pil
   # a virtual X server, a window manager and X tools for end-to-end tests
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps wmctrl
+  # a Wayland compositor with its screenshot and virtual keyboard tools, for
+  # the same tests with no X server
+  sway grim wtype
   # the desktop entries and their icons
   desktop-file-utils libpng-dev
 )

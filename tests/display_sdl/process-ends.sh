@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How a program on the screen display ends, checked on the probe program:
 #   process-ends.sh path/to/display_probe
-# Run it through tests/e2e/with-xvfb.sh: its last check stops the X server.
+# Run it through tests/e2e/with-xvfb.sh or tests/e2e/with-sway.sh: its last
+# check stops the X server or the compositor.
 set -uo pipefail
 
 probe=$1
@@ -54,7 +55,7 @@ for signal in HUP INT TERM; do
 done
 
 start_probe
-kill "$SEA_E2E_XVFB_PID"
+kill "${SEA_E2E_XVFB_PID:-$SEA_E2E_COMPOSITOR_PID}"
 wait "$probe_pid"
 expect "status when the display goes away" "$?" 1
 expect "message when the display goes away" "$(cat "$work/err")" \

@@ -7,6 +7,7 @@ import subprocess
 import time
 import unittest
 
+import wscreen
 import xscreen
 
 
@@ -21,12 +22,12 @@ def binary(name):
 class Running:
     """One run of a program in a folder, with the moment it was started."""
 
-    def __init__(self, name, folder, env=None, path=None):
+    def __init__(self, name, folder, env=None, path=None, stderr=subprocess.PIPE):
         self.name = name
         self.started = time.monotonic()
         self.shown = None
         self.process = subprocess.Popen([path or binary(name)], cwd=folder, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                        stdout=subprocess.PIPE, stderr=stderr)
 
     def main_window(self, title, timeout=15.0):
         """The program's window named title, once it is on the screen."""
@@ -42,11 +43,26 @@ class Running:
         self.shown = time.monotonic()
         return window
 
+    def compositor_window(self, title, timeout=15.0):
+        """The program's window named title in a Wayland compositor's tree,
+        which holds it once it shows its first picture, as soon as sway has
+        framed it: sway maps a window without a frame and frames it, moving
+        its content down, once SDL asks for a frame."""
+
+        def titled():
+            self.assert_running()
+            view = wscreen.window(self.process.pid, title)
+            return view if view and view["border"] == "normal" else None
+
+        view = xscreen.wait_for(f'the window "{title}" of {self.name}', titled, timeout)
+        self.shown = time.monotonic()
+        return view
+
     def assert_running(self):
         status = self.process.poll()
         if status is not None:
             _, errors = self.process.communicate()
-            message = errors.decode(errors="replace")
+            message = errors.decode(errors="replace") if errors else ""
             raise AssertionError(f"{self.name} ended with {status}: {message}")
 
     def outcome(self, timeout):
@@ -56,7 +72,7 @@ class Running:
             status = self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"{self.name} still runs {timeout} s later") from None
-        return status, self.process.stderr.read().decode()
+        return status, self.process.stderr.read().decode() if self.process.stderr else ""
 
     def stop(self):
         """Ends the program if it still runs; its output is then of no interest."""
@@ -68,12 +84,13 @@ class Running:
                 self.process.kill()
                 self.process.wait()
         self.process.stdout.close()
-        self.process.stderr.close()
+        if self.process.stderr:
+            self.process.stderr.close()
 
 
-def start(test, name, folder, env=None, path=None):
+def start(test, name, folder, env=None, path=None, stderr=subprocess.PIPE):
     """Starts the program (the built one unless path is given) for one test
     case, and stops it when the case ends."""
-    program = Running(name, folder, env, path)
+    program = Running(name, folder, env, path, stderr)
     test.addCleanup(program.stop)
     return program

@@ -38,6 +38,66 @@ def colours_outside(image, inner):
     return {colour for _, colour in around.getcolors(around.width * around.height)}
 
 
+def locate_ship(test, program, scene, area, shot):
+    """The ship's place in the picture area of the shot, checked against the
+    time: it cannot be ahead of the ticks since the program started, nor
+    behind those since its window showed, bar a few a loaded machine may
+    drop."""
+    step = scenes.BLIT_STEP_SECONDS
+    latest = -scene.ship_width + int((shot.after - program.started) / step)
+    since_shown = int((shot.before - program.shown) / step)
+    earliest = -scene.ship_width + since_shown - 2 - since_shown // 10
+    x = scene.find_ship(area, latest)
+    if x is None:
+        difference = scenes.first_difference(area, scene.picture(latest))
+        test.fail(f"no place of the ship gives the picture area; against x = {latest}: "
+                  f"{difference}")
+    test.assertLessEqual(x, latest, "the ship is ahead of the time since start")
+    test.assertGreaterEqual(x, earliest, "the ship lags behind the time since it showed")
+    return x
+
+
+def measure_crossing(test, program, capture):
+    """Samples the ship's place from screenshots of the client area for a
+    few seconds and checks that it crosses the sea at 20 pixels a second,
+    with nothing around the picture area but the window's colour."""
+    scene = scenes.BlitScene()
+    first = capture()
+    left, top, area_width, area_height = scenes.BLIT_AREA
+    width, height = first.image.size
+    test.assertEqual(colours_outside(first.image, (left, top, left + area_width,
+                                                   top + area_height)),
+                     {first.image.getpixel((0, 0))},
+                     f"the {width}x{height} client area around the picture area is not "
+                     "one colour")
+    samples = [(first.moment, locate_ship(test, program, scene, area_of(first), first))]
+    while samples[-1][0] - samples[0][0] < MEASURE_SECONDS:
+        time.sleep(0.1)
+        shot = capture()
+        samples.append((shot.moment, locate_ship(test, program, scene, area_of(shot), shot)))
+    test.assertGreater(samples[-1][1], samples[0][1], "the ship did not move")
+    test.assertAlmostEqual(scenes.rate(samples), 20.0, delta=1.0,
+                           msg=f"pixels a second over {len(samples)} screenshots")
+
+
+def find_sea(image, sea, corner, patch_side):
+    """Where the sea picture's top-left corner lies in the image, found by a
+    patch of the sea at corner (x, y) of the picture, or None."""
+    px, py = corner
+    patch = sea.crop((px, py, px + patch_side, py + patch_side))
+    row = patch.crop((0, 0, patch_side, 1)).tobytes()
+    for y in range(image.height - patch_side):
+        line = image.crop((0, y, image.width, y + 1)).tobytes()
+        at = line.find(row)
+        while at >= 0:
+            x = at // 3
+            if at % 3 == 0 and scenes.first_difference(
+                    image.crop((x, y, x + patch_side, y + patch_side)), patch) is None:
+                return x - px, y - py
+            at = line.find(row, at + 1)
+    return None
+
+
 @unittest.skipUnless(os.environ.get("SEA_E2E_WM") == "openbox", "needs the window manager")
 class SeaWindow(unittest.TestCase):
     """Started in the folder of the sample pictures, on a desktop."""
@@ -45,47 +105,14 @@ class SeaWindow(unittest.TestCase):
     def setUp(self):
         self.program = programs.start(self, "seablit", scenes.ASSETS)
         self.window = self.program.main_window(TITLE)
-        self.scene = scenes.BlitScene()
 
     def test_names_itself_and_its_program(self):
         self.assertEqual(xscreen.property_line(self.window, "_NET_WM_NAME"),
                          f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"')
         self.assertEqual(xscreen.window_class(self.window), ("seablit", "seablit"))
 
-    def locate(self, shot):
-        """The ship's place in the shot, checked against the time: it cannot
-        be ahead of the ticks since the program started, nor behind those
-        since its window showed, bar a few a loaded machine may drop."""
-        step = scenes.BLIT_STEP_SECONDS
-        latest = -self.scene.ship_width + int((shot.after - self.program.started) / step)
-        since_shown = int((shot.before - self.program.shown) / step)
-        earliest = -self.scene.ship_width + since_shown - 2 - since_shown // 10
-        x = self.scene.find_ship(area_of(shot), latest)
-        if x is None:
-            difference = scenes.first_difference(area_of(shot), self.scene.picture(latest))
-            self.fail(f"no place of the ship gives the picture area; against x = {latest}: "
-                      f"{difference}")
-        self.assertLessEqual(x, latest, "the ship is ahead of the time since start")
-        self.assertGreaterEqual(x, earliest, "the ship lags behind the time since it showed")
-        return x
-
     def test_ship_crosses_the_sea_at_20_pixels_a_second_leaving_no_trace(self):
-        first = xscreen.capture(self.window)
-        _, _, width, height = xscreen.geometry(self.window)
-        left, top, area_width, area_height = scenes.BLIT_AREA
-        self.assertEqual(colours_outside(first.image, (left, top, left + area_width,
-                                                       top + area_height)),
-                         {first.image.getpixel((0, 0))},
-                         f"the {width}x{height} client area around the picture area is not "
-                         "one colour")
-        samples = [(first.moment, self.locate(first))]
-        while samples[-1][0] - samples[0][0] < MEASURE_SECONDS:
-            time.sleep(0.1)
-            shot = xscreen.capture(self.window)
-            samples.append((shot.moment, self.locate(shot)))
-        self.assertGreater(samples[-1][1], samples[0][1], "the ship did not move")
-        self.assertAlmostEqual(scenes.rate(samples), 20.0, delta=1.0,
-                               msg=f"pixels a second over {len(samples)} screenshots")
+        measure_crossing(self, self.program, lambda: xscreen.capture(self.window))
 
     def test_closing_through_the_window_manager_ends_it_with_0_within_a_second(self):
         xscreen.close_through_window_manager(self.window)
@@ -191,21 +218,7 @@ class At120Dpi(unittest.TestCase):
         self.sea = scenes.load("sea.bmp")
 
     def find_sea(self, image, corner):
-        """Where the sea picture's top-left corner lies in the image, found
-        by a patch of the sea at corner (x, y) of the picture, or None."""
-        px, py = corner
-        patch = self.sea.crop((px, py, px + self.SEA_PATCH, py + self.SEA_PATCH))
-        row = patch.crop((0, 0, self.SEA_PATCH, 1)).tobytes()
-        for y in range(image.height - self.SEA_PATCH):
-            line = image.crop((0, y, image.width, y + 1)).tobytes()
-            at = line.find(row)
-            while at >= 0:
-                x = at // 3
-                if at % 3 == 0 and scenes.first_difference(
-                        image.crop((x, y, x + self.SEA_PATCH, y + self.SEA_PATCH)), patch) is None:
-                    return x - px, y - py
-                at = line.find(row, at + 1)
-        return None
+        return find_sea(image, self.sea, corner, self.SEA_PATCH)
 
     def sea_in_view(self, what, corner, placed=lambda sea: True):
         """The window's picture and the sea's place in it, once the patch at

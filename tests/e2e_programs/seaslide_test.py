@@ -19,6 +19,45 @@ MEASURE_SECONDS = 5.0
 CLEAR_RUN_SECONDS = 8.0
 
 
+def locate_ship_control(test, program, scene, shot):
+    """The ship control's place in the shot: not ahead of the steps since the
+    program started, nor behind those since its window showed, bar a few a
+    loaded machine may drop."""
+    step = scenes.SLIDE_STEP_SECONDS
+    latest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * int(
+        (shot.after - program.started) / step)
+    since_shown = int((shot.before - program.shown) / step)
+    dropped = 1 + since_shown // 10
+    earliest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * (since_shown - dropped)
+    left = scene.find_ship(shot.image, latest)
+    if left is None:
+        test.fail("no place of the ship control gives the client area; against "
+                  f"{latest}: {scenes.first_difference(shot.image, scene.picture(latest))}")
+    test.assertLessEqual(left, latest, "the ship is ahead of the time since start")
+    test.assertGreaterEqual(left, earliest, "the ship lags behind the time since it showed")
+    return left
+
+
+def measure_steps(test, program, capture):
+    """Samples the ship control's place from screenshots for a few seconds
+    and checks that it steps 10 pixels every 300 ms."""
+    first = capture()
+    # Above the sea control lies the window's own background.
+    scene = scenes.SlideScene(first.image.size, first.image.getpixel((0, 0)))
+    samples = [(first.moment, locate_ship_control(test, program, scene, first))]
+    while samples[-1][0] - samples[0][0] < MEASURE_SECONDS:
+        time.sleep(0.05)
+        shot = capture()
+        test.assertLess(shot.after - program.started, CLEAR_RUN_SECONDS,
+                        "the screenshots came too slowly to measure the ship's steps")
+        samples.append((shot.moment, locate_ship_control(test, program, scene, shot)))
+    steps = {left for _, left in samples}
+    test.assertGreaterEqual(len(steps), 10, f"the ship took only the places {sorted(steps)}")
+    expected = scenes.SLIDE_STEP / scenes.SLIDE_STEP_SECONDS
+    test.assertAlmostEqual(scenes.rate(samples), expected, delta=expected * 0.05,
+                           msg=f"pixels a second over {len(samples)} screenshots")
+
+
 @unittest.skipUnless(os.environ.get("SEA_E2E_WM") == "openbox", "needs the window manager")
 class SlideWindow(unittest.TestCase):
     """Started from an empty folder: it reads no file."""
@@ -29,45 +68,13 @@ class SlideWindow(unittest.TestCase):
         self.program = programs.start(self, "seaslide", folder.name)
         self.window = self.program.main_window("Form1")
 
-    def locate(self, scene, shot):
-        """The ship control's place in the shot: not ahead of the steps since
-        the program started, nor behind those since its window showed, bar a
-        few a loaded machine may drop."""
-        step = scenes.SLIDE_STEP_SECONDS
-        latest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * int(
-            (shot.after - self.program.started) / step)
-        since_shown = int((shot.before - self.program.shown) / step)
-        dropped = 1 + since_shown // 10
-        earliest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * (since_shown - dropped)
-        left = scene.find_ship(shot.image, latest)
-        if left is None:
-            self.fail("no place of the ship control gives the client area; against "
-                      f"{latest}: {scenes.first_difference(shot.image, scene.picture(latest))}")
-        self.assertLessEqual(left, latest, "the ship is ahead of the time since start")
-        self.assertGreaterEqual(left, earliest, "the ship lags behind the time since it showed")
-        return left
-
     def test_names_itself_and_its_program(self):
         self.assertEqual(xscreen.property_line(self.window, "_NET_WM_NAME"),
                          '_NET_WM_NAME(UTF8_STRING) = "Form1"')
         self.assertEqual(xscreen.window_class(self.window), ("seaslide", "seaslide"))
 
     def test_ship_steps_10_pixels_every_300_ms_over_the_sea(self):
-        first = xscreen.capture(self.window)
-        # Above the sea control lies the window's own background.
-        scene = scenes.SlideScene(first.image.size, first.image.getpixel((0, 0)))
-        samples = [(first.moment, self.locate(scene, first))]
-        while samples[-1][0] - samples[0][0] < MEASURE_SECONDS:
-            time.sleep(0.05)
-            shot = xscreen.capture(self.window)
-            self.assertLess(shot.after - self.program.started, CLEAR_RUN_SECONDS,
-                            "the screenshots came too slowly to measure the ship's steps")
-            samples.append((shot.moment, self.locate(scene, shot)))
-        steps = {left for _, left in samples}
-        self.assertGreaterEqual(len(steps), 10, f"the ship took only the places {sorted(steps)}")
-        expected = scenes.SLIDE_STEP / scenes.SLIDE_STEP_SECONDS
-        self.assertAlmostEqual(scenes.rate(samples), expected, delta=expected * 0.05,
-                               msg=f"pixels a second over {len(samples)} screenshots")
+        measure_steps(self, self.program, lambda: xscreen.capture(self.window))
 
     def test_closing_through_the_window_manager_ends_it_with_0(self):
         xscreen.close_through_window_manager(self.window)

@@ -165,8 +165,11 @@ class KeptAway(unittest.TestCase):
                 return None
             area = shot.image.crop((left, top, left + width, top + height))
             # The scene is built when the window first shows, so the ship
-            # has come in from the left since then, not since the start.
-            latest = -scene.ship_width + int((shot.after - brought_up) / scenes.BLIT_STEP_SECONDS)
+            # has come in from the left since then, not since the start; the
+            # ticks keep their times from the start, so the first may come
+            # at once.
+            latest = -scene.ship_width + 1 + int(
+                (shot.after - brought_up) / scenes.BLIT_STEP_SECONDS)
             x = scene.find_ship(area, latest)
             return (x, latest) if x is not None else None
 

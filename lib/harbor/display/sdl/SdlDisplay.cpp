@@ -8,6 +8,7 @@
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/ProgramIcon.h"
 #include "harbor/display/sdl/SdlEvents.h"
+#include "harbor/display/sdl/WaylandWindow.h"
 #include "harbor/display/sdl/X11Showing.h"
 #include "harbor/display/sdl/X11Window.h"
 #include "harbor/display/sdl/XResources.h"
@@ -32,8 +33,6 @@ int TimeoutFor(std::optional<TimePoint> deadline, TimePoint now) {
 // Sleeps until the timeout or a signal, whichever comes first.
 void SleepInterruptibly(int timeout) { poll(nullptr, 0, timeout); }
 
-TRect ToRect(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
-
 // SDL records a state it asked for as reached, and then reports no change
 // when the window manager makes it so; nor does it report a restore when it
 // maps a minimised window itself. The display posts those events, and the
@@ -48,10 +47,15 @@ void PostWindowEvent(SDL_Window* window, SDL_WindowEventID which) {
 
 }  // namespace
 
+// On Wayland an inch is 96 of the compositor's units, as many output pixels
+// as its scale says.
 SdlDisplay::SdlDisplay(const std::string& program)
     : session_(program),
       program_(program),
-      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDefaultPixelsPerInch) {
+      pixel_scale_(session_.Wayland() ? session_.Wayland()->PixelScale() : 1),
+      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDefaultPixelsPerInch * pixel_scale_),
+      presenter_(session_.Wayland() ? MakeSharedMemoryPresenter(program, *session_.Wayland())
+                                    : MakeSurfacePresenter(program)) {
   DrawProgramIcon(program_icon_);
 }
 
@@ -73,10 +77,12 @@ SdlDisplay::WindowState& SdlDisplay::Find(WindowHandle window) {
 WindowHandle SdlDisplay::CreateWindow(const WindowParams& params) {
   SDL_Window* owner = params.Owner ? Find(params.Owner).Sdl : nullptr;
   const TSize outer{std::max(1, params.Outer.Width()), std::max(1, params.Outer.Height())};
-  const Uint32 flags = SDL_WINDOW_HIDDEN | (params.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
+  const TSize units = WindowUnitsFor(outer, pixel_scale_);
+  const Uint32 flags = SDL_WINDOW_HIDDEN | (params.Sizeable ? SDL_WINDOW_RESIZABLE : 0) |
+                       (session_.Wayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
   std::unique_ptr<SDL_Window, WindowDestroyer> window(
-      SDL_CreateWindow(params.Caption.c_str(), params.Outer.Left, params.Outer.Top, outer.Width,
-                       outer.Height, flags));
+      SDL_CreateWindow(params.Caption.c_str(), params.Outer.Left, params.Outer.Top, units.Width,
+                       units.Height, flags));
   if (!window)
     throw Exception(program_ + ": cannot create a window: " + std::string(SDL_GetError()));
   SetWindowClass(window.get(), params.ClassName.empty() ? program_ : params.ClassName);
@@ -85,6 +91,7 @@ WindowHandle SdlDisplay::CreateWindow(const WindowParams& params) {
   if (owner) {
     SDL_SetWindowModalFor(window.get(), owner);
     MarkAsDialog(window.get());
+    RememberOwner(window.get(), owner);
   }
   const WindowHandle handle = SDL_GetWindowID(window.get());
   WindowState& state = windows_[handle];
@@ -98,6 +105,7 @@ void SdlDisplay::DestroyWindow(WindowHandle window) {
   WindowState* state = FindIfAlive(window);
   if (!state) return;
   SDL_DestroyWindow(state->Sdl);
+  presenter_->Forget(state->Sdl);
   windows_.erase(window);
 }
 
@@ -106,7 +114,10 @@ void SdlDisplay::ShowWindow(WindowHandle window, ShowState state) {
   SDL_Window* sdl = shown.Sdl;
   const Uint32 before = SDL_GetWindowFlags(sdl);
   const bool managed = HasWindowManager(sdl);
-  if (!ShowOnX11(sdl, state)) ShowThroughSdl(sdl, state);
+  if (!ShowOnX11(sdl, state)) {
+    ShowThroughSdl(sdl, state);
+    if (session_.Wayland()) AttachToOwner(sdl);
+  }
   switch (state) {
     case ShowState::Normal:
       if (before & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
@@ -155,17 +166,21 @@ void SdlDisplay::MoveWindow(WindowHandle window, int x, int y) {
 }
 
 // A window manager decides on the focus when asked through SDL; without one
-// the focus is set directly, as nothing else would.
+// the focus is set directly, as nothing else would. A Wayland compositor
+// gives the focus by its own rules and takes a request only as a hint:
+// none is sent, since SDL's would arrive after a window already destroyed
+// when a box hands the focus back as its program ends, which sway 1.7 does
+// not survive.
 void SdlDisplay::FocusWindow(WindowHandle window) {
   WindowState* state = FindIfAlive(window);
-  if (!state) return;
+  if (!state || session_.Wayland()) return;
   SDL_RaiseWindow(state->Sdl);
   if (!HasWindowManager(state->Sdl)) SDL_SetWindowInputFocus(state->Sdl);
 }
 
 TSize SdlDisplay::ClientSize(WindowHandle window) {
   TSize size;
-  SDL_GetWindowSize(Find(window).Sdl, &size.Width, &size.Height);
+  SDL_GetWindowSizeInPixels(Find(window).Sdl, &size.Width, &size.Height);
   return size;
 }
 
@@ -192,12 +207,14 @@ FrameExtents SdlDisplay::Frame(WindowHandle window) {
 TRect SdlDisplay::ScreenRect() {
   SDL_Rect bounds;
   if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0)
-    return ToRect(bounds);
+    return Bounds(bounds.x * pixel_scale_, bounds.y * pixel_scale_, bounds.w * pixel_scale_,
+                  bounds.h * pixel_scale_);
   throw Exception(program_ + ": cannot read the screen's size: " + std::string(SDL_GetError()));
 }
 
 std::optional<TRect> SdlDisplay::OuterRect(WindowHandle window) {
   SDL_Window* sdl = Find(window).Sdl;
+  if (session_.Wayland()) return std::nullopt;
   TPoint origin;
   if (const auto on_screen = ClientOrigin(sdl))
     origin = *on_screen;
@@ -211,20 +228,7 @@ std::optional<TRect> SdlDisplay::OuterRect(WindowHandle window) {
 
 void SdlDisplay::Present(WindowHandle window, const TBitmap& client,
                          std::span<const TRect> changed) {
-  SDL_Window* sdl = Find(window).Sdl;
-  // The surface is made again after every change of size; asking for it
-  // each time costs nothing when it is still valid.
-  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
-  if (!surface)
-    throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
-  std::vector<SDL_Rect> copied;
-  copied.reserve(changed.size());
-  for (const TRect& area : changed) {
-    if (auto rect = CopyToSurface(client, *surface, area)) copied.push_back(*rect);
-  }
-  if (copied.empty()) return;
-  if (SDL_UpdateWindowSurfaceRects(sdl, copied.data(), int(copied.size())) != 0)
-    throw Exception(program_ + ": cannot draw a window: " + std::string(SDL_GetError()));
+  presenter_->Present(Find(window).Sdl, client, changed);
 }
 
 // When the window is on the screen in its normal state, the client area
@@ -313,8 +317,15 @@ std::optional<DisplayEvent> SdlDisplay::IconStateOf(const SDL_Event& event) {
 std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
   FitFramesOn(event);
   if (event.type == SDL_SYSWMEVENT) return IconStateOf(event);
+  if (event.type == SDL_QUIT && session_.DisplayLost()) return DisplayEvent{EventKind::DisplayLost};
+  if (WaylandConnection* wayland = session_.Wayland();
+      wayland && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SHOWN) {
+    if (SDL_Window* shown = SDL_GetWindowFromID(event.window.windowID))
+      WindowShown(shown, *wayland);
+  }
   auto translated = TranslateEvent(event, SDL_GetModState());
   if (!translated || translated->Kind == EventKind::Quit) return translated;
+  if (pixel_scale_ != 1) translated = InOutputPixels(*translated, pixel_scale_);
   WindowState* state = FindIfAlive(translated->Window);
   if (!state || !IsNews(*state, *translated)) return std::nullopt;
   return translated;

@@ -3,16 +3,23 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "harbor/display/Display.h"
 #include "harbor/display/sdl/SdlSession.h"
 #include "harbor/display/sdl/SurfaceCopy.h"
+#include "harbor/display/sdl/WindowPresenter.h"
 
 namespace harbor {
 
 // The desktop's display through SDL2: each window's client area is a
 // window surface in plain memory, updated only where the layer changed it.
+// On Wayland the layer's pixels are the output's: a window is sized in the
+// compositor's units for as many output pixels as described, and events
+// come in output pixels. There the compositor places windows and draws
+// their frames, which the client is never told of: the frame is none and
+// the window's place unknown.
 //
 // A window is created with its client area as large as the described outer
 // size and its frame's corner at the described place. When the window is
@@ -72,7 +79,9 @@ class SdlDisplay final : public Display {
 
   SdlSession session_;
   std::string program_;
+  int pixel_scale_;
   int pixels_per_inch_;
+  std::unique_ptr<WindowPresenter> presenter_;
   TBitmap program_icon_;
   std::map<WindowHandle, WindowState> windows_;
 };

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/display/sdl/VideoDrivers.h"
 
 namespace harbor {
 
@@ -16,21 +18,14 @@ std::string_view Environment(const char* name) {
   return value ? value : "";
 }
 
-// Only drivers for a display the user can see, and only those the
-// environment names: SDL would otherwise fall back to an invisible
-// off-screen display, and a Wayland attempt without a compositor prints
-// errors of its own.
-std::string RealDrivers() {
-  std::string drivers;
-  if (!Environment("DISPLAY").empty()) drivers = "x11";
-  if (!Environment("WAYLAND_DISPLAY").empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
-  return drivers;
-}
-
 void SetHints(const std::string& program, const std::string& drivers) {
+  // The choice already follows the user's SDL_VIDEODRIVER where that names
+  // a desktop; SDL must not fall back to a driver that shows nothing.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   // Through OpenGL, a window surface costs a software renderer's memory
-  // and time; plain memory goes to the server by shared memory.
+  // and time; on X11 plain memory goes to the server by shared memory. On
+  // Wayland SDL has no such surface, and the display shares memory with the
+  // compositor itself.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Closing a window is the layer's decision, and the session ends only
   // when the program says so.
@@ -67,23 +62,37 @@ Exception CannotOpen(const std::string& program, const std::string& reason) {
   return Exception(program + ": cannot open a display: " + reason);
 }
 
-// SDL names only the drivers it tried; the display it could not reach says
+// SDL names only the drivers it tried; the displays it could not reach say
 // more to the user.
-std::string InitFailure() {
-  const std::string_view x_display = Environment("DISPLAY");
-  if (!x_display.empty()) return "cannot connect to " + std::string(x_display);
-  return SDL_GetError();
+std::string InitFailure(const std::string& drivers) {
+  std::string reached;
+  for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}}) {
+    if (drivers.find(driver) == std::string::npos) continue;
+    reached += (reached.empty() ? "cannot connect to " : " or ") + std::string(Environment(variable));
+  }
+  return reached.empty() ? std::string(SDL_GetError()) : reached;
 }
 
 }  // namespace
 
 SdlSession::SdlSession(const std::string& program) {
-  const std::string drivers = RealDrivers();
-  if (drivers.empty()) throw CannotOpen(program, "DISPLAY is not set");
-  SetHints(program, drivers);
+  const VideoDriverChoice choice = ChooseVideoDrivers(
+      Environment("SDL_VIDEODRIVER"), Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"));
+  if (choice.Drivers.empty()) throw CannotOpen(program, choice.MissingVariable + " is not set");
+  SetHints(program, choice.Drivers);
   // Before SDL starts, as StaleWindowFilter explains.
   stale_windows_.emplace();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure(choice.Drivers));
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "x11") lost_display_.emplace();
+  if (driver == "wayland") {
+    try {
+      wayland_.emplace(program);
+    } catch (...) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw;
+    }
+  }
   SelectEvents();
   // As SDL does for SIGINT and SIGTERM, a handler or an ignored hang-up
   // (nohup) set by whoever started the program is left alone.
@@ -94,13 +103,18 @@ SdlSession::SdlSession(const std::string& program) {
     sigemptyset(&hang_up.sa_mask);
     sigaction(SIGHUP, &hang_up, nullptr);
   }
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") lost_display_.emplace();
 }
 
+// SDL ends the session when its Wayland connection fails, as it would on a
+// signal; only the connection can tell the two apart.
+bool SdlSession::DisplayLost() const { return wayland_ && wayland_->Lost(); }
+
 // The X handlers are members, so they go only after SDL has closed its
-// connections and read the errors still pending on them.
+// connections and read the errors still pending on them; our Wayland
+// objects go before SDL closes the connection they live on.
 SdlSession::~SdlSession() {
   sigaction(SIGHUP, &previous_hang_up_, nullptr);
+  wayland_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -1,0 +1,100 @@
+"""A Wayland compositor as a user and the public tools see it: windows
+found in sway's tree by program and title, their sizes, screenshots taken
+with grim, keys typed with wtype, closing through sway.
+
+Places and sizes in sway's tree are in the compositor's units; screenshots
+are in output pixels, SEA_E2E_SCALE of them to a unit."""
+
+import io
+import json
+import os
+import time
+
+from PIL import Image
+
+from xscreen import Shot, run, wait_for  # noqa: F401  (shared with the X tests)
+
+
+def scale():
+    return int(os.environ.get("SEA_E2E_SCALE", "1"))
+
+
+def views():
+    """Every window in sway's tree, as sway describes it."""
+    found = []
+
+    def walk(node):
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            if child.get("pid"):
+                found.append(child)
+            walk(child)
+
+    walk(json.loads(run("swaymsg", "-t", "get_tree")))
+    return found
+
+
+def windows_of(pid):
+    return [view for view in views() if view["pid"] == pid]
+
+
+def window(pid, title):
+    """The program's window of that title, or None."""
+    for view in windows_of(pid):
+        if view["name"] == title:
+            return view
+    return None
+
+
+def content_rect(view):
+    """(x, y, width, height) of the window's own surface, in units, without
+    the compositor's frame."""
+    outer, inner = view["rect"], view["window_rect"]
+    return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
+
+
+def client_size(view):
+    """The window's size in output pixels."""
+    _, _, width, height = content_rect(view)
+    return width * scale(), height * scale()
+
+
+def current(view):
+    """The window as sway describes it now: the compositor may have moved
+    it since it was first found."""
+    for now in views():
+        if now["id"] == view["id"]:
+            return now
+    raise AssertionError(f"the window {view['name']!r} is gone")
+
+
+def capture(view):
+    """What the window shows now, in output pixels, from a screenshot of the
+    whole output, taken while the window stayed in one place."""
+    for _ in range(10):
+        place = content_rect(current(view))
+        before = time.monotonic()
+        data = run("grim", "-t", "ppm", "-")
+        after = time.monotonic()
+        if content_rect(current(view)) == place:
+            break
+    screen = Image.open(io.BytesIO(data)).convert("RGB")
+    x, y, width, height = (side * scale() for side in place)
+    return Shot(screen.crop((x, y, x + width, y + height)), before, after)
+
+
+def close(pid):
+    """Asks the compositor to close the program's windows, as a close
+    button or key binding does."""
+    run("swaymsg", f"[pid={pid}] kill")
+
+
+def press(key):
+    """Types the key (an XKB name such as Return) into the focused window,
+    through a virtual keyboard. The key goes down a second after the
+    keyboard appears: SDL 2.26 crashes when a keyboard comes to it with a
+    key already down, so the program must have taken it up first."""
+    run("wtype", "-s", "1000", "-k", key)
+
+
+def is_shown(view_id):
+    return any(view["id"] == view_id for view in views())
