@@ -16,6 +16,8 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps wmctrl
   # the desktop entries and their icons
   desktop-file-utils libpng-dev
+  # the animated pictures: lossless animated WebP, checked with Pillow
+  webp
 )
 
 missing=()
