@@ -18,6 +18,8 @@ packages=(
   desktop-file-utils libpng-dev
   # the animated pictures: lossless animated WebP, checked with Pillow
   webp
+  # the package, its manual pages, its checks
+  dpkg-dev scdoc lintian appstream
 )
 
 missing=()
