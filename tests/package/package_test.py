@@ -40,10 +40,16 @@ def run(command, **options):
     return done.stdout.decode()
 
 
-def is_installed(package):
+def status(package):
+    """dpkg's two-letter state of the package ("ii" installed), or "" when
+    dpkg does not know it."""
     done = subprocess.run(["dpkg-query", "-W", "-f", "${db:Status-Abbrev}", package],
                           capture_output=True, check=False)
-    return done.stdout.decode().startswith("ii")
+    return done.stdout.decode().strip() if done.returncode == 0 else ""
+
+
+def is_installed(package):
+    return status(package) == "ii"
 
 
 def contents(deb):
@@ -140,8 +146,9 @@ class InstalledPackage(unittest.TestCase):
         self.assertEqual(gone, [], "folders that were there before are gone")
 
 
-def purge_if_installed():
-    if is_installed(PACKAGE):
+def purge_if_known():
+    """Purges the package in whatever state a failed step left it."""
+    if status(PACKAGE) not in ("", "un"):
         subprocess.run(APT + ["purge", PACKAGE], env=APT_ENV, capture_output=True, check=False)
 
 
@@ -174,7 +181,7 @@ def main():
         result = unittest.main(exit=False, verbosity=2).result
     finally:
         # A failure halfway must not leave the package installed.
-        purge_if_installed()
+        purge_if_known()
         lock.close()
     sys.exit(0 if result.wasSuccessful() else 1)
 
