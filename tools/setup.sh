@@ -20,6 +20,10 @@ packages=(
   sway grim wtype
   # the desktop entries and their icons
   desktop-file-utils libpng-dev
+  # the animated pictures: lossless animated WebP, checked with Pillow
+  webp
+  # the package, its manual pages, its checks
+  dpkg-dev scdoc lintian appstream
 )
 
 missing=()

@@ -1,6 +1,8 @@
-"""cmake --install into a scratch DESTDIR: the programs, their desktop
-entries (valid, and starting each program where it needs to be), their
-icons in the hicolor theme, and the sample pictures.
+"""cmake --install into a scratch DESTDIR: the programs and bmpcheck, their
+desktop entries (valid, and starting each program where it needs to be),
+their icons in the hicolor theme, the sample pictures, the manual pages
+(rendering without a warning) and the AppStream files (valid, launching the
+installed entries).
 
 usage: install_test.py BUILD_DIR   (run through tests/e2e/with-xvfb.sh)"""
 
@@ -25,6 +27,8 @@ PREFIX = "/usr"
 ICON_SIZES = (16, 24, 32, 48)
 PROGRAMS = ("seablit", "seaslide")
 TITLES = {"seablit": "Движение судна", "seaslide": "Form1"}
+MANUAL_PAGES = {"seablit": 6, "seaslide": 6, "bmpcheck": 1}
+APPSTREAM_IDS = {program: f"org.example.seaships.{program}" for program in PROGRAMS}
 BUILD = None
 
 
@@ -84,10 +88,14 @@ class Installed(unittest.TestCase):
         expected += [f"usr/share/icons/hicolor/{s}x{s}/apps/{p}.png"
                      for s in ICON_SIZES for p in PROGRAMS]
         expected += ["usr/share/seaships/sea.bmp", "usr/share/seaships/ship.bmp"]
+        expected += ["usr/bin/bmpcheck"]
+        expected += [f"usr/share/man/man{s}/{p}.{s}.gz" for p, s in MANUAL_PAGES.items()]
+        expected += [f"usr/share/metainfo/{i}.metainfo.xml" for i in APPSTREAM_IDS.values()]
+        expected += ["usr/share/doc/seaships/copyright", "usr/share/doc/seaships/changelog.gz"]
         for path in expected:
             with self.subTest(path):
                 self.assertTrue(os.path.isfile(self.staged(path)))
-        for program in PROGRAMS:
+        for program in PROGRAMS + ("bmpcheck",):
             self.assertTrue(os.access(self.staged(f"usr/bin/{program}"), os.X_OK))
         for picture in ("sea.bmp", "ship.bmp"):
             self.assertTrue(filecmp.cmp(self.staged(f"usr/share/seaships/{picture}"),
@@ -102,6 +110,32 @@ class Installed(unittest.TestCase):
                     capture_output=True, check=False)
                 self.assertEqual((done.returncode, done.stdout.decode() + done.stderr.decode()),
                                  (0, ""))
+
+    def test_manual_pages_render_without_warnings_and_name_their_program(self):
+        for program, section in MANUAL_PAGES.items():
+            with self.subTest(program):
+                page = self.staged(f"usr/share/man/man{section}/{program}.{section}.gz")
+                done = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", page],
+                                      env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80"),
+                                      capture_output=True, check=False)
+                self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+                self.assertIn("DIAGNOSTICS", done.stdout.decode())
+                # lexgrog reads the NAME section as whatis and apropos do.
+                done = subprocess.run(["lexgrog", page], capture_output=True, check=False)
+                self.assertEqual(done.returncode, 0, done.stdout.decode())
+                self.assertRegex(done.stdout.decode(), rf'"{program} - \S')
+
+    def test_appstream_files_validate_and_launch_the_installed_entries(self):
+        for program, component in APPSTREAM_IDS.items():
+            with self.subTest(program):
+                path = self.staged(f"usr/share/metainfo/{component}.metainfo.xml")
+                done = subprocess.run(["appstreamcli", "validate", "--no-net", path],
+                                      capture_output=True, check=False)
+                self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+        # The tree as a whole: each launchable names a desktop entry installed.
+        done = subprocess.run(["appstreamcli", "validate-tree", "--no-net", self.destdir],
+                              capture_output=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
 
     def test_entries_name_the_installed_program_icon_and_folder(self):
         for program in PROGRAMS:

@@ -121,6 +121,7 @@ void HeadlessDisplay::Present(WindowHandle window, const TBitmap& client,
   for (const TRect& rect : changed) blit::CopyRect(state.Screen, rect, client, rect, cmSrcCopy);
   state.LastChanged.assign(changed.begin(), changed.end());
   ++state.Presents;
+  if (OnPresent) OnPresent(window, state);
 }
 
 std::optional<DisplayEvent> HeadlessDisplay::WaitEvent(std::optional<TimePoint> deadline) {

@@ -76,6 +76,10 @@ class HeadlessDisplay final : public Display {
   // Moves the clock on as a slow handler would.
   void Spend(Milliseconds time) { now_ += time; }
 
+  // Told of every frame a window presents, once it is on that window's
+  // Screen, for a reader that needs each frame and not only the last.
+  std::function<void(WindowHandle window, const WindowState& state)> OnPresent;
+
   // What a user does to a window; each posts the events a screen would.
   void Post(DisplayEvent event) { queue_.push_back(event); }
   void Activate(WindowHandle window);

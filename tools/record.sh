@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the README's animated pictures again: builds the recorders, records
+# one seamless period of each program on the headless display and writes
+# docs/seablit.webp and docs/seaslide.webp (tools/record/animate.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target record_seablit record_seaslide
+bash tools/record/animate.sh build docs
