@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 
@@ -134,7 +135,7 @@ void BM_Decode(benchmark::State& state, Format format) {
   // A new picture each time, as the programs load theirs.
   for (auto _ : state) {
     harbor::TBitmap picture;
-    picture.LoadFromBytes(encoded.file);
+    harbor::LoadFromBytes(picture, encoded.file);
     benchmark::DoNotOptimize(picture.PixelData().data());
   }
   const double decode_ns = (ThreadNanoseconds() - start) / double(state.iterations());

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "harbor/bmp/BmpReader.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!WorthDecoding(bytes)) return 0;
   harbor::TBitmap picture;
   try {
-    picture.LoadFromBytes(bytes);
+    harbor::LoadFromBytes(picture, bytes);
   } catch (const harbor::EReadError&) {
     return 0;
   } catch (const harbor::EInvalidGraphic&) {

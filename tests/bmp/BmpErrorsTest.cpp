@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
@@ -210,7 +211,7 @@ std::string Message(Failure failure) {
 // The exception raised by loading, checked for its class; empty when none.
 std::string FailureOf(TBitmap& picture, const Bytes& bytes, Failure failure) {
   try {
-    picture.LoadFromBytes(bytes);
+    LoadFromBytes(picture, bytes);
   } catch (const EReadError& e) {
     EXPECT_EQ(failure, Failure::ReadError) << "raised EReadError";
     return e.Message();
@@ -230,7 +231,7 @@ TEST_P(BmpError, IsReportedAndLeavesThePictureAsItWas) {
   const ErrorCase& c = GetParam();
   const std::vector<std::uint32_t> before{0x010203, 0x040506, 0x070809};
   TBitmap picture;
-  picture.LoadFromBytes(Bmp24(3, 1, before));
+  LoadFromBytes(picture, Bmp24(3, 1, before));
 
   EXPECT_EQ(FailureOf(picture, c.make(), c.failure), Message(c.failure));
   EXPECT_TRUE(HasPixels(picture, 3, 1, before));
@@ -243,15 +244,15 @@ TEST(BmpSizeGuard, SixtyByteFileClaimingTenGigapixels) {
   const Bytes bytes = SoundWith([](BmpLayout& l) { l.width = 100000, l.height = 100000, l.pixels.assign(6, 0); });
   ASSERT_EQ(bytes.size(), 60u);
   TBitmap picture;
-  EXPECT_THROW(picture.LoadFromBytes(bytes), EOutOfMemory);
+  EXPECT_THROW(LoadFromBytes(picture, bytes), EOutOfMemory);
 }
 
 TEST(BmpEmpty, NoBytesMakeAnEmptyPicture) {
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(Indexed(8)));
+  LoadFromBytes(picture, BuildBmp(Indexed(8)));
   ASSERT_NE(picture.Palette(), nullptr);
 
-  picture.LoadFromBytes(Bytes{});
+  LoadFromBytes(picture, Bytes{});
   EXPECT_EQ(picture.Width(), 0);
   EXPECT_EQ(picture.Height(), 0);
   EXPECT_TRUE(picture.Empty());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
@@ -56,7 +57,7 @@ TEST_P(IndexedFormat, DecodesEveryPixelThroughTheColourTable) {
   for (std::size_t i = 0; i < count; ++i) expected[i] = indices[i] < usable ? table[indices[i]] : kBlack;
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, c.width, c.height, expected));
 }
 
@@ -129,7 +130,7 @@ TEST_P(TrueColorFormat, DecodesEveryPixelThroughItsMasks) {
                                ExpectedChannel(raw[i], blue));
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, c.width, c.height, expected));
   EXPECT_EQ(picture.Palette(), nullptr);
 }
@@ -202,7 +203,7 @@ TEST(BmpChannels, WidenFiveAndSixBitChannelsToEight) {
   layout.pixels = PackRows(16, int(raw.size()), raw);
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, int(raw.size()), 1, expected));
 }
 
@@ -232,7 +233,7 @@ TEST_P(BmpPalette, ComesFromTheColourTableAsColourValues) {
   layout.pixels = PackRows(c.bits, 2, std::vector<std::uint32_t>(4, 0));
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   if (c.palette_size == 0) {
     EXPECT_EQ(picture.Palette(), nullptr);
     return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
@@ -63,7 +64,7 @@ TEST_P(RunLength, DrawsTheStream) {
   layout.pixels = c.stream;
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, width, height, Expected(c.expected, table)));
 }
 
@@ -139,7 +140,7 @@ TEST(RunLengthPalette, ComesFromTheColourTable) {
   layout.color_table = table;
   layout.pixels = {1, 0, 0, 1};
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   ASSERT_NE(picture.Palette(), nullptr);
   EXPECT_EQ(picture.Palette()->Entries.size(), kTableEntries);
 }

@@ -14,6 +14,7 @@
 #include "BmpDescription.h"
 #include "PpmWriter.h"
 #include "harbor/bmp/BmpReader.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   }
   try {
     harbor::TBitmap picture;
-    picture.LoadFromFile(argv[1]);
+    harbor::LoadFromFile(picture, argv[1]);
     std::cout << DescribeFile(argv[1]) << '\n';
     if (argc == 3) bmpcheck::WritePpm(argv[2], picture);
   } catch (const harbor::Exception& e) {

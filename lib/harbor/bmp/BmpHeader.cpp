@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "harbor/core/Exceptions.h"
-#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -109,7 +109,7 @@ BmpInfo CheckHeader(const RawHeader& raw) {
       raw.ColorsUsed > kMaxColorCount)
     throw EInvalidGraphic();
   const std::int64_t rows = top_down ? -raw.Height : raw.Height;
-  TBitmap::CheckSize(raw.Width, rows);
+  CheckPictureSize(raw.Width, rows);
 
   BmpInfo info;
   info.Header = raw.Kind;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Windows BMP reader behind TBitmap::LoadFromBytes and LoadFromFile.
+// The Windows BMP reader behind LoadFromFile and LoadFromBytes (LoadPicture.h).
 //
 // Read: a 14-byte file header beginning "BM"; the 12-byte core header
 // (3-byte colour-table entries) or the 40-byte info header and its longer
@@ -39,8 +39,8 @@
 //
 // Failures: a file ending inside its headers, masks or colour table raises
 // EReadError; anything else the reader can't turn into a picture raises
-// EInvalidGraphic; a picture beyond TBitmap::CheckSize, or memory running out,
-// raises EOutOfMemory before the allocation.
+// EInvalidGraphic; a picture beyond the size guard of PictureSize.h, or
+// memory running out, raises EOutOfMemory before the allocation.
 
 #include <cstdint>
 #include <span>

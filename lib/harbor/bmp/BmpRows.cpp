@@ -5,7 +5,7 @@
 
 #include "BmpChannels.h"
 #include "BmpWideRows.h"
-#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -104,7 +104,7 @@ std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std
   // Rows are appended one at a time and decoded in place: making a row and
   // decoding into it both hit the cache, so the picture's memory is streamed
   // through once, with no white fill of the whole picture first.
-  TBitmap::CheckSize(info.Width, info.Height);
+  CheckPictureSize(info.Width, info.Height);
   std::vector<Pixel> picture;
   picture.reserve(width * height);
   for (std::size_t y = 0; y < height; ++y) {

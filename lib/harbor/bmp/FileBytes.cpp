@@ -12,12 +12,12 @@
 
 #include "SystemText.h"
 #include "harbor/core/Exceptions.h"
-#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
 
-static_assert(kMaxFileBytes > std::size_t(TBitmap::kMaxPixels) * 4,
+static_assert(kMaxFileBytes > std::size_t(kMaxPicturePixels) * 4,
               "the read bound must leave room for the largest picture's rows");
 
 constexpr std::size_t kChunk = std::size_t(1) << 16;
