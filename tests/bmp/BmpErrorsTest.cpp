@@ -56,6 +56,13 @@ Bytes SoundWith(Change change) {
   return BuildBmp(layout);
 }
 
+// A header size written over the sound file's, for sizes far beyond the file.
+Bytes SoundWithHeaderSize(std::uint32_t size) {
+  Bytes bytes = BuildBmp(Sound());
+  for (int i = 0; i < 4; ++i) bytes[std::size_t(14 + i)] = std::uint8_t(size >> (8 * i));
+  return bytes;
+}
+
 const ErrorCase kCases[] = {
     {"one_byte", [] { return Bytes{'B'}; }, Failure::ReadError},
     {"magic_only", [] { return Bytes{'B', 'M'}; }, Failure::ReadError},
@@ -68,6 +75,19 @@ const ErrorCase kCases[] = {
      [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 12; }), 14 + 11); }, Failure::ReadError},
     {"ends_in_v5_header",
      [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 124; }), 14 + 100); }, Failure::ReadError},
+    {"ends_in_os2_header",
+     [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 64; }), 14 + 50); }, Failure::ReadError},
+    {"ends_in_200_byte_header",
+     [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 200; }), 14 + 199); }, Failure::ReadError},
+    {"header_longer_than_any_file", [] { return SoundWithHeaderSize(0xFFFFFFFF); }, Failure::ReadError},
+    {"ends_in_masks_after_44_byte_header",
+     [] {
+       return Cut(SoundWith([](BmpLayout& l) {
+                    l.header_size = 44, l.bits_per_pixel = 16, l.compression = 3, l.masks = {{0xF800, 0x07E0, 0x001F}};
+                  }),
+                  14 + 44 + 11);
+     },
+     Failure::ReadError},
     {"ends_in_colour_table", [] { return Cut(BuildBmp(Indexed(8)), 14 + 40 + 4 * 100); }, Failure::ReadError},
     {"ends_in_core_colour_table",
      [] {
@@ -96,8 +116,26 @@ const ErrorCase kCases[] = {
     {"header_size_0", [] { return SoundWith([](BmpLayout& l) { l.header_size = 0; }); }, Failure::InvalidGraphic},
     {"header_size_16", [] { return SoundWith([](BmpLayout& l) { l.header_size = 16; }); }, Failure::InvalidGraphic},
     {"header_size_39", [] { return SoundWith([](BmpLayout& l) { l.header_size = 39; }); }, Failure::InvalidGraphic},
-    {"header_size_64", [] { return SoundWith([](BmpLayout& l) { l.header_size = 64; }); }, Failure::InvalidGraphic},
-    {"header_size_200", [] { return SoundWith([](BmpLayout& l) { l.header_size = 200; }); },
+    {"header_size_11", [] { return SoundWith([](BmpLayout& l) { l.header_size = 11; }); }, Failure::InvalidGraphic},
+    {"header_size_13", [] { return SoundWith([](BmpLayout& l) { l.header_size = 13; }); }, Failure::InvalidGraphic},
+    // A size that can't be read is refused before the file is found to end inside it.
+    {"header_size_20_file_ends_in_it", [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 20; }), 14 + 10); },
+     Failure::InvalidGraphic},
+    {"os2_huffman_1d",
+     [] {
+       BmpLayout layout = Indexed(1);
+       layout.header_size = 64, layout.compression = 3;
+       return BuildBmp(layout);
+     },
+     Failure::InvalidGraphic},
+    {"os2_rle24", [] { return SoundWith([](BmpLayout& l) { l.header_size = 64, l.compression = 4; }); },
+     Failure::InvalidGraphic},
+    {"os2_has_no_bit_fields",
+     [] {
+       return SoundWith([](BmpLayout& l) {
+         l.header_size = 64, l.bits_per_pixel = 16, l.compression = 3, l.masks = {{0xF800, 0x07E0, 0x001F}};
+       });
+     },
      Failure::InvalidGraphic},
     {"bits_0", [] { return SoundWith([](BmpLayout& l) { l.bits_per_pixel = 0; }); }, Failure::InvalidGraphic},
     {"bits_2", [] { return SoundWith([](BmpLayout& l) { l.bits_per_pixel = 2; }); }, Failure::InvalidGraphic},

@@ -28,6 +28,7 @@ struct RleCase {
   // Top row first: '.' white (never written), '#' black (an index beyond the
   // table), a hex digit the table entry of that index.
   std::vector<std::string> expected;
+  std::uint32_t header_size = 40;
 };
 
 void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
@@ -62,6 +63,8 @@ TEST_P(RunLength, DrawsTheStream) {
   layout.colors_used = kTableEntries;
   layout.color_table = table;
   layout.pixels = c.stream;
+  layout.header_size = c.header_size;
+  if (c.header_size == 64) layout.header_rest = Os2Fields();
 
   TBitmap picture;
   LoadFromBytes(picture, BuildBmp(layout));
@@ -126,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {".56", "..."}},
         RleCase{"rle4_index_beyond_table_is_black", kBiRle4,
                 {3, 0xF1, 0, 1},
-                {"#1#"}}),
+                {"#1#"}},
+        RleCase{"rle8_after_os2_header", kBiRle8,
+                {0, 3, 1, 2, 3, 0xEE, 0, 0, 3, 4, 0, 1},
+                {"444", "123"}, 64},
+        RleCase{"rle4_after_os2_header", kBiRle4,
+                {3, 0x56, 0, 0, 0, 3, 0x9A, 0xB0, 0, 1},
+                {"9AB", "565"}, 64},
+        RleCase{"rle8_after_200_byte_header", kBiRle8,
+                {2, 7, 1, 8, 0, 1},
+                {"778"}, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunLengthPalette, ComesFromTheColourTable) {

@@ -15,6 +15,7 @@ constexpr std::uint32_t kMaxColorCount = 256;
 // The fields every header kind gives, before they are checked.
 struct RawHeader {
   BmpHeaderKind Kind = BmpHeaderKind::Info;
+  std::uint32_t Size = 0;
   std::int64_t Width = 0;
   std::int64_t Height = 0;
   std::uint16_t Planes = 0;
@@ -24,23 +25,23 @@ struct RawHeader {
   std::optional<BmpMasks> HeaderMasks;
 };
 
+constexpr std::uint32_t kCoreSize = 12;
+constexpr std::uint32_t kInfoSize = 40;
+constexpr std::uint32_t kOs2Size = 64;
+// The three masks follow the 40 bytes every info header begins with.
+constexpr std::uint32_t kSizeWithMasks = kInfoSize + 12;
+
 std::optional<BmpHeaderKind> KindOfSize(std::uint32_t size) {
-  switch (size) {
-    case std::uint32_t(BmpHeaderKind::Core):
-    case std::uint32_t(BmpHeaderKind::Info):
-    case std::uint32_t(BmpHeaderKind::V2):
-    case std::uint32_t(BmpHeaderKind::V3):
-    case std::uint32_t(BmpHeaderKind::V4):
-    case std::uint32_t(BmpHeaderKind::V5):
-      return BmpHeaderKind(size);
-    default:
-      return std::nullopt;
-  }
+  if (size == kCoreSize) return BmpHeaderKind::Core;
+  if (size == kOs2Size) return BmpHeaderKind::Os2;
+  if (size >= kInfoSize) return BmpHeaderKind::Info;
+  return std::nullopt;
 }
 
 RawHeader ReadCoreFields(ByteReader& reader) {
   RawHeader raw;
   raw.Kind = BmpHeaderKind::Core;
+  raw.Size = kCoreSize;
   raw.Width = reader.U16();
   raw.Height = reader.U16();
   raw.Planes = reader.U16();
@@ -48,9 +49,17 @@ RawHeader ReadCoreFields(ByteReader& reader) {
   return raw;
 }
 
-RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind) {
+// The 40 bytes that info headers of every size and the OS/2 2.x header
+// share; then the masks, where the header is long enough to hold them. The
+// OS/2 header's 24 bytes past the shared ones hold nothing a picture needs:
+// the resolution's unit, a reserved field, the row order (bottom-up is the
+// only one defined), the halftoning a device may use to show the picture and
+// its two parameters, the colour encoding (RGB, the only one defined, which
+// the colour table has), and a value for the writer's own use.
+RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind, std::uint32_t size) {
   RawHeader raw;
   raw.Kind = kind;
+  raw.Size = size;
   raw.Width = reader.I32();
   raw.Height = reader.I32();
   raw.Planes = reader.U16();
@@ -59,7 +68,7 @@ RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind) {
   reader.Skip(12);  // image size and resolution: not needed to read pixels
   raw.ColorsUsed = reader.U32();
   reader.Skip(4);  // important colours
-  if (kind != BmpHeaderKind::Info) {
+  if (kind == BmpHeaderKind::Info && size >= kSizeWithMasks) {
     BmpMasks masks;
     masks.Red = reader.U32();
     masks.Green = reader.U32();
@@ -73,7 +82,10 @@ bool IsKnownDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-bool CompressionFitsDepth(std::uint32_t compression, int bits) {
+// OS/2 2.x shares the first three values with Windows; its 3 (Huffman 1D)
+// and 4 (RLE24) are compressions we don't read, and it has no bit fields.
+bool CompressionFitsDepth(BmpHeaderKind kind, std::uint32_t compression, int bits) {
+  if (kind == BmpHeaderKind::Os2 && compression > std::uint32_t(BmpCompression::Rle4)) return false;
   switch (compression) {
     case std::uint32_t(BmpCompression::Rgb):
       return true;
@@ -101,7 +113,7 @@ std::uint32_t TableEntries(const RawHeader& raw) {
 
 BmpInfo CheckHeader(const RawHeader& raw) {
   if (raw.Planes != 1 || !IsKnownDepth(raw.BitsPerPixel) ||
-      !CompressionFitsDepth(raw.Compression, raw.BitsPerPixel))
+      !CompressionFitsDepth(raw.Kind, raw.Compression, raw.BitsPerPixel))
     throw EInvalidGraphic();
   const auto compression = BmpCompression(raw.Compression);
   const bool top_down = raw.Height < 0;
@@ -113,6 +125,7 @@ BmpInfo CheckHeader(const RawHeader& raw) {
 
   BmpInfo info;
   info.Header = raw.Kind;
+  info.HeaderSize = raw.Size;
   info.Width = int(raw.Width);
   info.Height = int(rows);
   info.BitsPerPixel = raw.BitsPerPixel;
@@ -156,7 +169,7 @@ BmpInfo ReadInfoHeader(ByteReader& reader) {
   // ending inside it is a read error whatever its fields say.
   if (size - 4 > reader.Remaining()) throw EReadError();
   const RawHeader raw =
-      *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind);
+      *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind, size);
   reader.Skip(size - (reader.Position() - start));
   return CheckHeader(raw);
 }
@@ -166,7 +179,7 @@ void ReadMasks(ByteReader& reader, BmpInfo& info) {
     info.Masks = DefaultMasks(info.BitsPerPixel);
     return;
   }
-  if (info.Header == BmpHeaderKind::Info) {
+  if (info.HeaderSize < kSizeWithMasks) {
     info.Masks.Red = reader.U32();
     info.Masks.Green = reader.U32();
     info.Masks.Blue = reader.U32();
