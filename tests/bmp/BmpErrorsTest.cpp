@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "BytesInAPipe.h"
 #include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
+#include "support/TempDir.h"
 
 namespace harbor::testing {
 namespace {
@@ -246,10 +249,11 @@ std::string Message(Failure failure) {
   return {};
 }
 
-// The exception raised by loading, checked for its class; empty when none.
-std::string FailureOf(TBitmap& picture, const Bytes& bytes, Failure failure) {
+// The exception raised by load, checked for its class; empty when none.
+template <typename Load>
+std::string FailureOf(Load load, Failure failure) {
   try {
-    LoadFromBytes(picture, bytes);
+    load();
   } catch (const EReadError& e) {
     EXPECT_EQ(failure, Failure::ReadError) << "raised EReadError";
     return e.Message();
@@ -271,12 +275,41 @@ TEST_P(BmpError, IsReportedAndLeavesThePictureAsItWas) {
   TBitmap picture;
   LoadFromBytes(picture, Bmp24(3, 1, before));
 
-  EXPECT_EQ(FailureOf(picture, c.make(), c.failure), Message(c.failure));
+  EXPECT_EQ(FailureOf([&] { LoadFromBytes(picture, c.make()); }, c.failure), Message(c.failure));
   EXPECT_TRUE(HasPixels(picture, 3, 1, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpError, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file is read in parts, as far as the picture needs; a regular file can
+// be seeked over and tells its size, a pipe neither. Each reports every
+// fault as the bytes in memory do, in the same order.
+enum class FileKind { Regular, Pipe };
+
+class BmpErrorInAFile : public ::testing::TestWithParam<std::tuple<ErrorCase, FileKind>> {};
+
+TEST_P(BmpErrorInAFile, IsReportedAsFromMemory) {
+  const auto& [c, kind] = GetParam();
+  const Bytes bytes = c.make();
+  TBitmap picture;
+  if (kind == FileKind::Pipe) {
+    BytesInAPipe pipe(bytes);
+    EXPECT_EQ(FailureOf([&] { LoadFromFile(picture, pipe.Path()); }, c.failure), Message(c.failure));
+    return;
+  }
+  TempDir dir;
+  WriteBytes(dir / "case.bmp", bytes);
+  EXPECT_EQ(FailureOf([&] { LoadFromFile(picture, (dir / "case.bmp").string()); }, c.failure), Message(c.failure));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpErrorInAFile,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(FileKind::Regular, FileKind::Pipe)),
+                         [](const auto& info) {
+                           const bool pipe = std::get<1>(info.param) == FileKind::Pipe;
+                           return std::string(std::get<0>(info.param).name) + (pipe ? "_pipe" : "_file");
+                         });
 
 TEST(BmpSizeGuard, SixtyByteFileClaimingTenGigapixels) {
   const Bytes bytes = SoundWith([](BmpLayout& l) { l.width = 100000, l.height = 100000, l.pixels.assign(6, 0); });

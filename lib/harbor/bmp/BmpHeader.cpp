@@ -3,6 +3,7 @@
 #include <bit>
 #include <optional>
 
+#include "ByteReader.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/PictureSize.h"
 
@@ -30,6 +31,7 @@ constexpr std::uint32_t kInfoSize = 40;
 constexpr std::uint32_t kOs2Size = 64;
 // The three masks follow the 40 bytes every info header begins with.
 constexpr std::uint32_t kSizeWithMasks = kInfoSize + 12;
+constexpr std::size_t kSizeField = 4;
 
 std::optional<BmpHeaderKind> KindOfSize(std::uint32_t size) {
   if (size == kCoreSize) return BmpHeaderKind::Core;
@@ -56,6 +58,14 @@ RawHeader ReadCoreFields(ByteReader& reader) {
 // only one defined), the halftoning a device may use to show the picture and
 // its two parameters, the colour encoding (RGB, the only one defined, which
 // the colour table has), and a value for the writer's own use.
+// The header's bytes after its size field that hold fields we read; the
+// rest of a longer header is passed over.
+std::size_t FieldBytes(BmpHeaderKind kind, std::uint32_t size) {
+  if (kind == BmpHeaderKind::Core) return kCoreSize - kSizeField;
+  if (kind == BmpHeaderKind::Info && size >= kSizeWithMasks) return kSizeWithMasks - kSizeField;
+  return kInfoSize - kSizeField;
+}
+
 RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind, std::uint32_t size) {
   RawHeader raw;
   raw.Kind = kind;
@@ -151,7 +161,13 @@ bool IsContiguous(std::uint32_t mask) {
 
 }  // namespace
 
-FileHeader ReadFileHeader(ByteReader& reader) {
+std::optional<FileHeader> ReadFileHeader(ByteSource& source) {
+  constexpr std::size_t kFileHeaderSize = 14;
+  const auto bytes = source.Next(kFileHeaderSize);
+  if (bytes.empty()) return std::nullopt;
+  // A file too short for the header is a read error whatever its first bytes.
+  if (bytes.size() < kFileHeaderSize) throw EReadError();
+  ByteReader reader(bytes);
   const std::uint16_t magic = reader.U16();
   reader.Skip(8);  // file size and two reserved fields: not to be trusted
   FileHeader header;
@@ -160,26 +176,27 @@ FileHeader ReadFileHeader(ByteReader& reader) {
   return header;
 }
 
-BmpInfo ReadInfoHeader(ByteReader& reader) {
-  const std::size_t start = reader.Position();
-  const std::uint32_t size = reader.U32();
+BmpInfo ReadInfoHeader(ByteSource& source) {
+  const std::uint32_t size = ByteReader(Take(source, kSizeField)).U32();
   const auto kind = KindOfSize(size);
   if (!kind) throw EInvalidGraphic();
   // The whole header is there before any field of it is judged, so a file
   // ending inside it is a read error whatever its fields say.
-  if (size - 4 > reader.Remaining()) throw EReadError();
+  const std::size_t field_bytes = FieldBytes(*kind, size);
+  ByteReader reader(Take(source, field_bytes));
   const RawHeader raw =
       *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind, size);
-  reader.Skip(size - (reader.Position() - start));
+  if (!source.Skip(size - kSizeField - field_bytes)) throw EReadError();
   return CheckHeader(raw);
 }
 
-void ReadMasks(ByteReader& reader, BmpInfo& info) {
+void ReadMasks(ByteSource& source, BmpInfo& info) {
   if (info.Compression != BmpCompression::BitFields) {
     info.Masks = DefaultMasks(info.BitsPerPixel);
     return;
   }
   if (info.HeaderSize < kSizeWithMasks) {
+    ByteReader reader(Take(source, 12));
     info.Masks.Red = reader.U32();
     info.Masks.Green = reader.U32();
     info.Masks.Blue = reader.U32();

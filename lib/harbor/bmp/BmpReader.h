@@ -41,8 +41,9 @@
 // - The pixel rows start at the file header's offset when that lies at or
 //   past the end of the tables; an offset pointing into the headers or tables
 //   (0 included) means the rows follow the tables directly.
-// - The image-size field is ignored; data after the rows (or after the
-//   end-of-picture mark) is ignored.
+// - The image-size field is ignored; data after the rows is not read, nor
+//   is a run-length stream past the bound of BmpRle.h (the end-of-picture
+//   mark ends it sooner).
 // - A file that ends inside its pixel rows keeps the complete rows present;
 //   all other pixels are white, like those of a new picture. Pixels that a
 //   run-length stream skips (deltas, early ends of line or picture, a stream
@@ -56,7 +57,9 @@
 // memory running out, raises EOutOfMemory before the allocation.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "harbor/graphics/Color.h"
@@ -102,10 +105,20 @@ struct BmpPicture {
 };
 
 // The header of a BMP file, checked as DecodeBmp checks it; throws the same
-// exceptions for the same faults of the headers and masks.
+// exceptions for the same faults of the headers and masks, and EReadError
+// for no bytes at all.
 BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes);
 
-// A whole non-empty BMP file.
-BmpPicture DecodeBmp(std::span<const std::uint8_t> bytes);
+// A whole BMP file held in memory. No picture when there are no bytes: an
+// empty file makes an empty picture.
+std::optional<BmpPicture> DecodeBmp(std::span<const std::uint8_t> bytes);
+
+// A BMP file read from disk (PictureFile.h says how), the same way. Only
+// what the picture needs is read: the headers and tables from the first
+// bytes, the rows up to what the header implies (a run-length stream up to
+// the bound of BmpRle.h), nothing after them. So the memory taken is the
+// picture's own (its pixel data and its pixels) and a few kilobytes, however
+// long the file; a file that is no picture is refused after its first bytes.
+std::optional<BmpPicture> ReadBmpFile(const std::string& file_name);
 
 }  // namespace harbor

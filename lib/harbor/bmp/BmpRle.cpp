@@ -120,6 +120,12 @@ void Decode(RunKind kind, const BmpInfo& info, const ColorTable& colors, std::sp
 
 }  // namespace
 
+std::size_t RunLengthDataBound(const BmpInfo& info) {
+  const std::size_t width = std::size_t(info.Width);
+  const std::size_t height = std::size_t(info.Height);
+  return 4 * width * height + 2 * height + 2;
+}
+
 std::vector<Pixel> DecodeRunLength(const BmpInfo& info, const ColorTable& colors,
                                    std::span<const std::uint8_t> data) {
   CheckPictureSize(info.Width, info.Height);

@@ -1,23 +1,30 @@
 #include "harbor/bmp/LoadPicture.h"
 
-#include "FileBytes.h"
+#include <optional>
+#include <utility>
+
 #include "harbor/bmp/BmpReader.h"
 
 namespace harbor {
+namespace {
 
-void LoadFromBytes(TBitmap& picture, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) {
+void Assign(TBitmap& picture, std::optional<BmpPicture> read) {
+  if (!read) {
     picture.Assign(0, 0, {}, nullptr);
     return;
   }
-  BmpPicture decoded = DecodeBmp(bytes);
-  picture.Assign(decoded.Info.Width, decoded.Info.Height, std::move(decoded.Pixels),
-                 std::move(decoded.Palette));
+  picture.Assign(read->Info.Width, read->Info.Height, std::move(read->Pixels),
+                 std::move(read->Palette));
+}
+
+}  // namespace
+
+void LoadFromBytes(TBitmap& picture, std::span<const std::uint8_t> bytes) {
+  Assign(picture, DecodeBmp(bytes));
 }
 
 void LoadFromFile(TBitmap& picture, const std::string& file_name) {
-  const std::vector<std::uint8_t> bytes = bmp::ReadPictureFile(file_name);
-  LoadFromBytes(picture, bytes);
+  Assign(picture, ReadBmpFile(file_name));
 }
 
 }  // namespace harbor

@@ -10,7 +10,7 @@ namespace harbor {
 
 // Reads a BMP file into picture, looked up as named (relative to the current
 // folder). Throws EFOpenError, EReadError, EInvalidGraphic, EOutOfMemory
-// (BmpReader.h and FileBytes.h say when); a failure leaves the picture as it
+// (BmpReader.h and PictureFile.h say when); a failure leaves the picture as it
 // was. An empty file makes the picture empty.
 void LoadFromFile(TBitmap& picture, const std::string& file_name);
 
