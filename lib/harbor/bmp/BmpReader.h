@@ -41,9 +41,11 @@
 // - The pixel rows start at the file header's offset when that lies at or
 //   past the end of the tables; an offset pointing into the headers or tables
 //   (0 included) means the rows follow the tables directly.
-// - The image-size field is ignored; data after the rows is not read, nor
-//   is a run-length stream past the bound of BmpRle.h (the end-of-picture
-//   mark ends it sooner).
+// - The image-size field is ignored. Data after the rows is not read. A
+//   run-length stream has no length of its own, so it is read up to the
+//   bound of BmpRle.h (its size for the worst sound encoder): what follows
+//   its end-of-picture mark within that bound is read and ignored, what lies
+//   beyond is never read.
 // - A file that ends inside its pixel rows keeps the complete rows present;
 //   all other pixels are white, like those of a new picture. Pixels that a
 //   run-length stream skips (deltas, early ends of line or picture, a stream

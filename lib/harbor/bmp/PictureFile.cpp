@@ -110,9 +110,10 @@ bool PictureFile::Skip(std::uint64_t count) {
 }
 
 bool PictureFile::SkipByReading(std::uint64_t count) {
-  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(kSkipChunk);
+  const std::size_t chunk_size = std::size_t(std::min<std::uint64_t>(count, kSkipChunk));
+  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunk_size);
   while (count > 0) {
-    const std::size_t want = std::size_t(std::min<std::uint64_t>(count, kSkipChunk));
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(count, chunk_size));
     const std::size_t got = ReadUpTo(chunk.get(), want);
     if (got < want) return false;
     count -= got;
