@@ -4,15 +4,27 @@
 // "fresh_copies": the same against a memcpy into memory just allocated, which
 // is what a new picture gets. The 24- and 32-bit paths are meant to stay
 // within 3 copies.
+//
+// Loading a 24-bit picture from a file, alone or followed by 3 GiB of other
+// data (sparse: it takes no disk), reports "of_decode": its time over that of
+// decoding the same bytes from memory (the rest is reading from the page
+// cache). The data after the picture is never read, so both loads take the
+// same time.
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 
@@ -134,7 +146,7 @@ void BM_Decode(benchmark::State& state, Format format) {
   // A new picture each time, as the programs load theirs.
   for (auto _ : state) {
     harbor::TBitmap picture;
-    picture.LoadFromBytes(encoded.file);
+    harbor::LoadFromBytes(picture, encoded.file);
     benchmark::DoNotOptimize(picture.PixelData().data());
   }
   const double decode_ns = (ThreadNanoseconds() - start) / double(state.iterations());
@@ -142,6 +154,49 @@ void BM_Decode(benchmark::State& state, Format format) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(encoded.pixel_bytes));
   state.counters["copies"] = decode_ns / CopyNanoseconds(encoded.pixel_bytes);
   state.counters["fresh_copies"] = decode_ns / FreshCopyNanoseconds(encoded.pixel_bytes);
+}
+
+// Nanoseconds for one decode of the file's bytes from memory, measured as
+// the copies are.
+double DecodeNanoseconds(const Bytes& file) {
+  std::size_t decodes = 0;
+  const double start = ThreadNanoseconds();
+  double elapsed = 0;
+  do {
+    harbor::TBitmap picture;
+    harbor::LoadFromBytes(picture, file);
+    benchmark::DoNotOptimize(picture.PixelData().data());
+    ++decodes;
+    elapsed = ThreadNanoseconds() - start;
+  } while (elapsed < 30e6);
+  return elapsed / double(decodes);
+}
+
+enum class Tail { None, ThreeGigabytes };
+
+void BM_LoadFile(benchmark::State& state, Tail tail) {
+  const int side = int(state.range(0));
+  const Encoded encoded = Encode(Format::Bits24, side);
+  std::string name = (std::filesystem::temp_directory_path() / "bench_bmp-XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    state.SkipWithError("cannot make a temporary file");
+    return;
+  }
+  ::close(fd);
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(encoded.file.data()), std::streamsize(encoded.file.size()));
+  if (tail == Tail::ThreeGigabytes) std::filesystem::resize_file(name, std::uintmax_t(3) << 30);
+  const double start = ThreadNanoseconds();
+  for (auto _ : state) {
+    harbor::TBitmap picture;
+    harbor::LoadFromFile(picture, name);
+    benchmark::DoNotOptimize(picture.PixelData().data());
+  }
+  const double load_ns = (ThreadNanoseconds() - start) / double(state.iterations());
+  std::filesystem::remove(name);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(encoded.pixel_bytes));
+  state.counters["of_decode"] = load_ns / DecodeNanoseconds(encoded.file);
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -168,6 +223,11 @@ SEA_DECODE_BENCHMARK(Bits32);
 SEA_DECODE_BENCHMARK(Fields32);
 SEA_DECODE_BENCHMARK(Rle8);
 SEA_DECODE_BENCHMARK(Rle4);
+BENCHMARK_CAPTURE(BM_LoadFile, Alone, Tail::None)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadFile, WithThreeGigabytesAfter, Tail::ThreeGigabytes)
+    ->Arg(512)
+    ->Arg(2048)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(64)->Arg(512)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "harbor/bmp/LoadPicture.h"
+
 // The window description and what it names, stored in the program.
 std::span<const harbor::Resource> BlitResources();
 
@@ -19,10 +21,10 @@ void TForm1::FormActivate(TObject&) {
   ShipBitmap = std::make_unique<TBitmap>();
   UnderBitmap = std::make_unique<TBitmap>();
 
-  SeaBitmap->LoadFromFile("sea.bmp");
+  LoadFromFile(*SeaBitmap, "sea.bmp");
   Image1->Canvas().Draw(0, 0, *SeaBitmap);
 
-  ShipBitmap->LoadFromFile("ship.bmp");
+  LoadFromFile(*ShipBitmap, "ship.bmp");
   // The ship's ground is keyed on its pixel (1, 1), not the corner, which a
   // frame or an outline may cover. A ship too small to have that pixel gets
   // a key that matches nothing, and is drawn whole.

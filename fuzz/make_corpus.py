@@ -38,7 +38,12 @@ def picture(bits):
     return rows
 
 
-def bmp(header_size, bits, pixels, compression=0, height=HEIGHT, table=b"", masks=None, colors_used=0):
+# The OS/2 2.x header's fields past the 40 bytes it shares with Windows'.
+OS2_FIELDS = struct.pack("<HHHHIIII", 0, 0, 0, 1, 10, 20, 0, 0xDEADBEEF)
+
+
+def bmp(header_size, bits, pixels, compression=0, height=HEIGHT, table=b"", masks=None, colors_used=0,
+        fields_past_40=b"", gap=0):
     if header_size == 12:
         header = struct.pack("<IHHHH", 12, WIDTH, height, 1, bits)
     else:
@@ -46,10 +51,11 @@ def bmp(header_size, bits, pixels, compression=0, height=HEIGHT, table=b"", mask
                              len(pixels), 2835, 2835, colors_used, 0)
         if header_size >= 52 and masks:
             header += struct.pack("<III", *masks)
-        header = header.ljust(header_size, b"\0")
-    extra = struct.pack("<III", *masks) if masks and header_size == 40 else b""
-    offset = 14 + len(header) + len(extra) + len(table)
-    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + header + extra + table + pixels
+        header = (header + fields_past_40).ljust(header_size, b"\0")
+    extra = struct.pack("<III", *masks) if masks and header_size < 52 else b""
+    offset = 14 + len(header) + len(extra) + len(table) + gap
+    return (b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + header + extra + table +
+            b"\xee" * gap + pixels)
 
 
 def table(entries, entry_size=4):
@@ -74,6 +80,11 @@ def files():
     yield "rle8.bmp", bmp(40, 8, rle8, 1, table=table(16), colors_used=16)
     rle4 = bytes([5, 0x12, 0, 3, 0x45, 0x60, 0, 0, 0, 2, 1, 1, 6, 0x78, 0, 0, 7, 0x9A, 0, 1])
     yield "rle4.bmp", bmp(40, 4, rle4, 2, table=table(16))
+    yield "os2_8bit.bmp", bmp(64, 8, pack_rows(8, picture(8)), table=table(256), fields_past_40=OS2_FIELDS)
+    yield "os2_rle4.bmp", bmp(64, 4, rle4, 2, table=table(16), fields_past_40=OS2_FIELDS)
+    yield "info44_16bit_565_fields.bmp", bmp(44, 16, pack_rows(16, picture(16)), 3, masks=(0xF800, 0x07E0, 0x001F))
+    yield "info100_24bit.bmp", bmp(100, 24, pack_rows(24, picture(24)))
+    yield "info_8bit_gap_before_rows.bmp", bmp(40, 8, pack_rows(8, picture(8)), table=table(256), gap=37)
 
 
 def main():

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 
 namespace {
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   }
   try {
     harbor::TBitmap sea;
-    sea.LoadFromFile(argv[2]);
+    harbor::LoadFromFile(sea, argv[2]);
     const int x = std::stoi(argv[3]);
     const int y = std::stoi(argv[4]);
     Display* display = XOpenDisplay(nullptr);

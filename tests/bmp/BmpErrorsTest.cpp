@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "BytesInAPipe.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
+#include "support/TempDir.h"
 
 namespace harbor::testing {
 namespace {
@@ -55,6 +59,13 @@ Bytes SoundWith(Change change) {
   return BuildBmp(layout);
 }
 
+// A header size written over the sound file's, for sizes far beyond the file.
+Bytes SoundWithHeaderSize(std::uint32_t size) {
+  Bytes bytes = BuildBmp(Sound());
+  for (int i = 0; i < 4; ++i) bytes[std::size_t(14 + i)] = std::uint8_t(size >> (8 * i));
+  return bytes;
+}
+
 const ErrorCase kCases[] = {
     {"one_byte", [] { return Bytes{'B'}; }, Failure::ReadError},
     {"magic_only", [] { return Bytes{'B', 'M'}; }, Failure::ReadError},
@@ -67,6 +78,19 @@ const ErrorCase kCases[] = {
      [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 12; }), 14 + 11); }, Failure::ReadError},
     {"ends_in_v5_header",
      [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 124; }), 14 + 100); }, Failure::ReadError},
+    {"ends_in_os2_header",
+     [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 64; }), 14 + 50); }, Failure::ReadError},
+    {"ends_in_200_byte_header",
+     [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 200; }), 14 + 199); }, Failure::ReadError},
+    {"header_longer_than_any_file", [] { return SoundWithHeaderSize(0xFFFFFFFF); }, Failure::ReadError},
+    {"ends_in_masks_after_44_byte_header",
+     [] {
+       return Cut(SoundWith([](BmpLayout& l) {
+                    l.header_size = 44, l.bits_per_pixel = 16, l.compression = 3, l.masks = {{0xF800, 0x07E0, 0x001F}};
+                  }),
+                  14 + 44 + 11);
+     },
+     Failure::ReadError},
     {"ends_in_colour_table", [] { return Cut(BuildBmp(Indexed(8)), 14 + 40 + 4 * 100); }, Failure::ReadError},
     {"ends_in_core_colour_table",
      [] {
@@ -95,8 +119,26 @@ const ErrorCase kCases[] = {
     {"header_size_0", [] { return SoundWith([](BmpLayout& l) { l.header_size = 0; }); }, Failure::InvalidGraphic},
     {"header_size_16", [] { return SoundWith([](BmpLayout& l) { l.header_size = 16; }); }, Failure::InvalidGraphic},
     {"header_size_39", [] { return SoundWith([](BmpLayout& l) { l.header_size = 39; }); }, Failure::InvalidGraphic},
-    {"header_size_64", [] { return SoundWith([](BmpLayout& l) { l.header_size = 64; }); }, Failure::InvalidGraphic},
-    {"header_size_200", [] { return SoundWith([](BmpLayout& l) { l.header_size = 200; }); },
+    {"header_size_11", [] { return SoundWith([](BmpLayout& l) { l.header_size = 11; }); }, Failure::InvalidGraphic},
+    {"header_size_13", [] { return SoundWith([](BmpLayout& l) { l.header_size = 13; }); }, Failure::InvalidGraphic},
+    // A size that can't be read is refused before the file is found to end inside it.
+    {"header_size_20_file_ends_in_it", [] { return Cut(SoundWith([](BmpLayout& l) { l.header_size = 20; }), 14 + 10); },
+     Failure::InvalidGraphic},
+    {"os2_huffman_1d",
+     [] {
+       BmpLayout layout = Indexed(1);
+       layout.header_size = 64, layout.compression = 3;
+       return BuildBmp(layout);
+     },
+     Failure::InvalidGraphic},
+    {"os2_rle24", [] { return SoundWith([](BmpLayout& l) { l.header_size = 64, l.compression = 4; }); },
+     Failure::InvalidGraphic},
+    {"os2_has_no_bit_fields",
+     [] {
+       return SoundWith([](BmpLayout& l) {
+         l.header_size = 64, l.bits_per_pixel = 16, l.compression = 3, l.masks = {{0xF800, 0x07E0, 0x001F}};
+       });
+     },
      Failure::InvalidGraphic},
     {"bits_0", [] { return SoundWith([](BmpLayout& l) { l.bits_per_pixel = 0; }); }, Failure::InvalidGraphic},
     {"bits_2", [] { return SoundWith([](BmpLayout& l) { l.bits_per_pixel = 2; }); }, Failure::InvalidGraphic},
@@ -207,10 +249,11 @@ std::string Message(Failure failure) {
   return {};
 }
 
-// The exception raised by loading, checked for its class; empty when none.
-std::string FailureOf(TBitmap& picture, const Bytes& bytes, Failure failure) {
+// The exception raised by load, checked for its class; empty when none.
+template <typename Load>
+std::string FailureOf(Load load, Failure failure) {
   try {
-    picture.LoadFromBytes(bytes);
+    load();
   } catch (const EReadError& e) {
     EXPECT_EQ(failure, Failure::ReadError) << "raised EReadError";
     return e.Message();
@@ -230,28 +273,57 @@ TEST_P(BmpError, IsReportedAndLeavesThePictureAsItWas) {
   const ErrorCase& c = GetParam();
   const std::vector<std::uint32_t> before{0x010203, 0x040506, 0x070809};
   TBitmap picture;
-  picture.LoadFromBytes(Bmp24(3, 1, before));
+  LoadFromBytes(picture, Bmp24(3, 1, before));
 
-  EXPECT_EQ(FailureOf(picture, c.make(), c.failure), Message(c.failure));
+  EXPECT_EQ(FailureOf([&] { LoadFromBytes(picture, c.make()); }, c.failure), Message(c.failure));
   EXPECT_TRUE(HasPixels(picture, 3, 1, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpError, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file is read in parts, as far as the picture needs; a regular file can
+// be seeked over and tells its size, a pipe neither. Each reports every
+// fault as the bytes in memory do, in the same order.
+enum class FileKind { Regular, Pipe };
+
+class BmpErrorInAFile : public ::testing::TestWithParam<std::tuple<ErrorCase, FileKind>> {};
+
+TEST_P(BmpErrorInAFile, IsReportedAsFromMemory) {
+  const auto& [c, kind] = GetParam();
+  const Bytes bytes = c.make();
+  TBitmap picture;
+  if (kind == FileKind::Pipe) {
+    BytesInAPipe pipe(bytes);
+    EXPECT_EQ(FailureOf([&] { LoadFromFile(picture, pipe.Path()); }, c.failure), Message(c.failure));
+    return;
+  }
+  TempDir dir;
+  WriteBytes(dir / "case.bmp", bytes);
+  EXPECT_EQ(FailureOf([&] { LoadFromFile(picture, (dir / "case.bmp").string()); }, c.failure), Message(c.failure));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpErrorInAFile,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(FileKind::Regular, FileKind::Pipe)),
+                         [](const auto& info) {
+                           const bool pipe = std::get<1>(info.param) == FileKind::Pipe;
+                           return std::string(std::get<0>(info.param).name) + (pipe ? "_pipe" : "_file");
+                         });
+
 TEST(BmpSizeGuard, SixtyByteFileClaimingTenGigapixels) {
   const Bytes bytes = SoundWith([](BmpLayout& l) { l.width = 100000, l.height = 100000, l.pixels.assign(6, 0); });
   ASSERT_EQ(bytes.size(), 60u);
   TBitmap picture;
-  EXPECT_THROW(picture.LoadFromBytes(bytes), EOutOfMemory);
+  EXPECT_THROW(LoadFromBytes(picture, bytes), EOutOfMemory);
 }
 
 TEST(BmpEmpty, NoBytesMakeAnEmptyPicture) {
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(Indexed(8)));
+  LoadFromBytes(picture, BuildBmp(Indexed(8)));
   ASSERT_NE(picture.Palette(), nullptr);
 
-  picture.LoadFromBytes(Bytes{});
+  LoadFromBytes(picture, Bytes{});
   EXPECT_EQ(picture.Width(), 0);
   EXPECT_EQ(picture.Height(), 0);
   EXPECT_TRUE(picture.Empty());

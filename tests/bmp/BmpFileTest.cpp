@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
@@ -37,7 +38,7 @@ class BmpFile : public ::testing::Test {
   std::string OpenError(const std::string& name) {
     TBitmap picture;
     try {
-      picture.LoadFromFile(name);
+      LoadFromFile(picture, name);
     } catch (const EFOpenError& e) {
       return e.Message();
     }
@@ -55,14 +56,14 @@ TEST_F(BmpFile, LoadsARelativeNameFromTheCurrentFolder) {
   fs::create_directory("pictures");
   WriteBmp24("pictures/sea.bmp", 4, 3, kPixels);
   TBitmap picture;
-  picture.LoadFromFile("pictures/sea.bmp");
+  LoadFromFile(picture, "pictures/sea.bmp");
   EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
 }
 
 TEST_F(BmpFile, EmptyFileGivesAnEmptyPicture) {
   WriteBytes("empty.bmp", {});
   TBitmap picture;
-  picture.LoadFromFile("empty.bmp");
+  LoadFromFile(picture, "empty.bmp");
   EXPECT_EQ(picture.Width(), 0);
   EXPECT_EQ(picture.Height(), 0);
 }
@@ -70,7 +71,7 @@ TEST_F(BmpFile, EmptyFileGivesAnEmptyPicture) {
 TEST_F(BmpFile, ContentErrorsPassThrough) {
   WriteBytes("short.bmp", std::vector<std::uint8_t>{'B', 'M', 0});
   TBitmap picture;
-  EXPECT_THROW(picture.LoadFromFile("short.bmp"), EReadError);
+  EXPECT_THROW(LoadFromFile(picture, "short.bmp"), EReadError);
 }
 
 struct OpenCase {
@@ -117,7 +118,7 @@ TEST_F(BmpFile, FileOpenForWritingIsRefusedUntilClosed) {
   ::close(writer);
 
   TBitmap picture;
-  picture.LoadFromFile("ship.bmp");
+  LoadFromFile(picture, "ship.bmp");
   EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
 }
 
@@ -126,7 +127,7 @@ TEST_F(BmpFile, OtherReadersDoNotStandInTheWay) {
   const int reader = ::open("ship.bmp", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   TBitmap picture;
-  picture.LoadFromFile("ship.bmp");
+  LoadFromFile(picture, "ship.bmp");
   ::close(reader);
   EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
 }

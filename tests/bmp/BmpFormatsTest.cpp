@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitFields = 3;
 constexpr Pixel kBlack = 0x00000000;
+constexpr std::uint32_t kOs2HeaderSize = 64;
 
 struct IndexedCase {
   const char* name;
@@ -50,13 +52,14 @@ TEST_P(IndexedFormat, DecodesEveryPixelThroughTheColourTable) {
   layout.colors_used = c.colors_used;
   layout.color_table = table;
   layout.pixels = PackRows(c.bits, c.width, indices, c.order);
+  if (c.header_size == kOs2HeaderSize) layout.header_rest = Os2Fields();
 
   const std::size_t usable = std::min(c.entries, std::size_t(1) << c.bits);
   std::vector<Pixel> expected(count);
   for (std::size_t i = 0; i < count; ++i) expected[i] = indices[i] < usable ? table[indices[i]] : kBlack;
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, c.width, c.height, expected));
 }
 
@@ -80,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         IndexedCase{"core_bits8", 12, 8, 5, 3, BmpRows::BottomUp, 0, 256},
         IndexedCase{"v4_bits8", 108, 8, 5, 3, BmpRows::BottomUp, 0, 256},
         IndexedCase{"v5_bits4", 124, 4, 5, 3, BmpRows::BottomUp, 0, 16},
+        IndexedCase{"header_41_bits8", 41, 8, 5, 3, BmpRows::BottomUp, 0, 256},
+        IndexedCase{"header_100_bits4", 100, 4, 7, 3, BmpRows::BottomUp, 0, 16},
+        IndexedCase{"header_300_bits1_top_down", 300, 1, 11, 3, BmpRows::TopDown, 0, 2},
+        IndexedCase{"os2_bits1", 64, 1, 9, 3, BmpRows::BottomUp, 0, 2},
+        IndexedCase{"os2_bits4", 64, 4, 7, 3, BmpRows::BottomUp, 0, 16},
+        IndexedCase{"os2_bits8", 64, 8, 5, 4, BmpRows::BottomUp, 0, 256},
+        IndexedCase{"os2_bits8_counted", 64, 8, 6, 3, BmpRows::BottomUp, 20, 20},
         IndexedCase{"short_table_gives_black", 40, 8, 16, 8, BmpRows::BottomUp, 12, 12},
         IndexedCase{"one_entry_table", 40, 4, 8, 4, BmpRows::BottomUp, 1, 1},
         IndexedCase{"table_longer_than_depth", 40, 4, 6, 3, BmpRows::BottomUp, 40, 40},
@@ -121,6 +131,7 @@ TEST_P(TrueColorFormat, DecodesEveryPixelThroughItsMasks) {
   layout.compression = c.compression;
   layout.masks = c.written_masks;
   layout.pixels = PackRows(c.bits, c.width, raw, c.order);
+  if (c.header_size == kOs2HeaderSize) layout.header_rest = Os2Fields();
 
   std::vector<Pixel> expected(count);
   const auto& [red, green, blue] = c.masks_in_effect;
@@ -129,7 +140,7 @@ TEST_P(TrueColorFormat, DecodesEveryPixelThroughItsMasks) {
                                ExpectedChannel(raw[i], blue));
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, c.width, c.height, expected));
   EXPECT_EQ(picture.Palette(), nullptr);
 }
@@ -173,6 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                    std::array<std::uint32_t, 3>{0xFFFFF000, 0x00000F00, 0x000000FF},
                    std::array<std::uint32_t, 3>{0xFFFFF000, 0x00000F00, 0x000000FF}, 5, 3, BmpRows::BottomUp},
         MaskedCase{"v4_rgb32_ignores_header_masks", 108, 32, kBiRgb, kBgr888, k888, 4, 3, BmpRows::BottomUp},
+        MaskedCase{"fields16_565_after_44_byte_header", 44, 16, kBiBitFields, k565, k565, 5, 3, BmpRows::BottomUp},
+        MaskedCase{"fields16_565_after_51_byte_header", 51, 16, kBiBitFields, k565, k565, 3, 2, BmpRows::BottomUp},
+        MaskedCase{"fields32_bgr_in_60_byte_header", 60, 32, kBiBitFields, kBgr888, kBgr888, 4, 3,
+                   BmpRows::BottomUp},
+        MaskedCase{"fields16_565_in_200_byte_header_top_down", 200, 16, kBiBitFields, k565, k565, 5, 3,
+                   BmpRows::TopDown},
+        MaskedCase{"os2_rgb24", 64, 24, kBiRgb, {}, k888, 7, 3, BmpRows::BottomUp},
+        MaskedCase{"os2_rgb16_is_555", 64, 16, kBiRgb, {}, k555, 5, 3, BmpRows::BottomUp},
+        MaskedCase{"os2_rgb32", 64, 32, kBiRgb, {}, k888, 5, 2, BmpRows::BottomUp},
         MaskedCase{"v5_rgb16_ignores_header_masks", 124, 16, kBiRgb, k565, k555, 4, 3, BmpRows::BottomUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -202,7 +222,7 @@ TEST(BmpChannels, WidenFiveAndSixBitChannelsToEight) {
   layout.pixels = PackRows(16, int(raw.size()), raw);
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, int(raw.size()), 1, expected));
 }
 
@@ -232,7 +252,7 @@ TEST_P(BmpPalette, ComesFromTheColourTableAsColourValues) {
   layout.pixels = PackRows(c.bits, 2, std::vector<std::uint32_t>(4, 0));
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   if (c.palette_size == 0) {
     EXPECT_EQ(picture.Palette(), nullptr);
     return;

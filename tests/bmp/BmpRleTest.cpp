@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
@@ -27,6 +28,7 @@ struct RleCase {
   // Top row first: '.' white (never written), '#' black (an index beyond the
   // table), a hex digit the table entry of that index.
   std::vector<std::string> expected;
+  std::uint32_t header_size = 40;
 };
 
 void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
@@ -61,9 +63,11 @@ TEST_P(RunLength, DrawsTheStream) {
   layout.colors_used = kTableEntries;
   layout.color_table = table;
   layout.pixels = c.stream;
+  layout.header_size = c.header_size;
+  if (c.header_size == 64) layout.header_rest = Os2Fields();
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, width, height, Expected(c.expected, table)));
 }
 
@@ -125,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {".56", "..."}},
         RleCase{"rle4_index_beyond_table_is_black", kBiRle4,
                 {3, 0xF1, 0, 1},
-                {"#1#"}}),
+                {"#1#"}},
+        RleCase{"rle8_after_os2_header", kBiRle8,
+                {0, 3, 1, 2, 3, 0xEE, 0, 0, 3, 4, 0, 1},
+                {"444", "123"}, 64},
+        RleCase{"rle4_after_os2_header", kBiRle4,
+                {3, 0x56, 0, 0, 0, 3, 0x9A, 0xB0, 0, 1},
+                {"9AB", "565"}, 64},
+        RleCase{"rle8_after_200_byte_header", kBiRle8,
+                {2, 7, 1, 8, 0, 1},
+                {"778"}, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunLengthPalette, ComesFromTheColourTable) {
@@ -139,7 +152,7 @@ TEST(RunLengthPalette, ComesFromTheColourTable) {
   layout.color_table = table;
   layout.pixels = {1, 0, 0, 1};
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   ASSERT_NE(picture.Palette(), nullptr);
   EXPECT_EQ(picture.Palette()->Entries.size(), kTableEntries);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
@@ -52,7 +53,7 @@ TEST_P(CutShort, KeepsTheWholeRowsPresentAndLeavesTheRestWhite) {
   }
 
   TBitmap picture;
-  picture.LoadFromBytes(BuildBmp(layout));
+  LoadFromBytes(picture, BuildBmp(layout));
   EXPECT_TRUE(HasPixels(picture, kWidth, kHeight, expected));
 }
 
@@ -94,7 +95,7 @@ TEST_P(PixelOffset, TellsWhereTheRowsBegin) {
     for (int i = 0; i < 4; ++i) bytes[std::size_t(10 + i)] = std::uint8_t(*c.patched_offset >> (8 * i));
 
   TBitmap picture;
-  picture.LoadFromBytes(bytes);
+  LoadFromBytes(picture, bytes);
   const std::vector<Pixel> white(colors.size(), kWhitePixel);
   EXPECT_TRUE(HasPixels(picture, kWidth, kHeight, c.rows_found ? colors : white));
 }
@@ -115,7 +116,7 @@ TEST(BmpTrailingData, IsIgnored) {
   auto bytes = Bmp24(kWidth, kHeight, colors);
   bytes.insert(bytes.end(), 1000, 0x5A);
   TBitmap picture;
-  picture.LoadFromBytes(bytes);
+  LoadFromBytes(picture, bytes);
   EXPECT_TRUE(HasPixels(picture, kWidth, kHeight, colors));
 }
 

@@ -47,4 +47,20 @@ inline std::uint8_t ExpectedChannel(std::uint32_t raw, std::uint32_t mask) {
   return std::uint8_t(result);
 }
 
+// The 24 bytes of the OS/2 2.x header past the 40 it shares with Windows'
+// headers, given values other than 0 where the field has any, since none of
+// them may change the picture.
+inline std::vector<std::uint8_t> Os2Fields() {
+  return {
+      0, 0,                    // units of the resolution: pels per metre, the only one
+      0, 0,                    // reserved
+      0, 0,                    // recording: bottom-up, the only one
+      1, 0,                    // rendering: halftoned by error diffusion
+      10, 0, 0, 0,             // the halftoning's first parameter
+      20, 0, 0, 0,             // and its second
+      0, 0, 0, 0,              // colour encoding: RGB, the only one
+      0xEF, 0xBE, 0xAD, 0xDE,  // the writer's own value
+  };
+}
+
 }  // namespace harbor::testing

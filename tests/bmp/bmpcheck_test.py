@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """bmpcheck from the outside: what it prints, the PPM it writes, and the
-message alone on the last line of standard error when loading fails.
+message alone on the last line of standard error when loading fails; and
+that it reads its file once, so that files which can be read only once
+(standard input, a named pipe) are described from the bytes it decoded.
 
 usage: bmpcheck_test.py BMPCHECK
 """
@@ -66,6 +68,59 @@ def run_case(bmpcheck, folder, case):
     return [f"{name}: {p}" for p in problems]
 
 
+TWO_BY_TWO_PPM = b"P6\n2 2\n255\n" + bytes(range(7, 13)) + bytes(range(1, 7))
+TWO_BY_TWO_LINE = "2 x 2, 24 bits per pixel, uncompressed, bottom-up, 40-byte header"
+# Never waited for longer: a bmpcheck that reads a pipe until it ends waits
+# for ever on one whose writer stays.
+LIMIT_SECONDS = 30
+
+
+def run_on(bmpcheck, folder, name, **stdin):
+    """bmpcheck NAME out.ppm, with standard input as given; its stdout, or
+    why it failed."""
+    ppm = os.path.join(folder, "out.ppm")
+    if os.path.exists(ppm):
+        os.remove(ppm)
+    try:
+        run = subprocess.run([bmpcheck, name, ppm], cwd=folder, capture_output=True, timeout=LIMIT_SECONDS,
+                             **stdin)
+    except subprocess.TimeoutExpired:
+        return None, f"did not end within {LIMIT_SECONDS} s"
+    if run.returncode != 0:
+        return None, f"exit code {run.returncode}: {run.stderr.decode().strip()}"
+    with open(ppm, "rb") as written:
+        return run.stdout.decode().strip(), written.read()
+
+
+def read_once_problems(bmpcheck, folder):
+    """Standard input from a file and from a pipe, and a named pipe whose
+    writer stays open after the picture and more data."""
+    path = os.path.join(folder, "once.bmp")
+    with open(path, "wb") as out:
+        out.write(TWO_BY_TWO)
+    results = {}
+    with open(path, "rb") as stdin:
+        results["stdin_from_a_file"] = run_on(bmpcheck, folder, "/dev/stdin", stdin=stdin)
+    results["stdin_from_a_pipe"] = run_on(bmpcheck, folder, "/dev/stdin", input=TWO_BY_TWO)
+    fifo = os.path.join(folder, "fifo.bmp")
+    os.mkfifo(fifo)
+    # Opened for reading and writing, the pipe has a writer from the start,
+    # so neither this open nor bmpcheck's waits for the other.
+    writer = os.open(fifo, os.O_RDWR)
+    try:
+        os.write(writer, TWO_BY_TWO + b"data after the picture")
+        results["named_pipe"] = run_on(bmpcheck, folder, "fifo.bmp")
+    finally:
+        os.close(writer)
+    problems = []
+    for name, (line, ppm) in results.items():
+        if line is None:
+            problems.append(f"{name}: {ppm}")
+        elif line != TWO_BY_TWO_LINE or ppm != TWO_BY_TWO_PPM:
+            problems.append(f"{name}: printed '{line}' and wrote {ppm!r}")
+    return problems
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -75,9 +130,10 @@ def main():
         folder = os.path.realpath(folder)
         for case in CASES:
             failures += run_case(bmpcheck, folder, case)
+        failures += read_once_problems(bmpcheck, folder)
     for failure in failures:
         print("FAILED", failure)
-    print(f"{len(CASES)} cases, {len(failures)} failures")
+    print(f"{len(CASES) + 3} cases, {len(failures)} failures")
     return 1 if failures else 0
 
 

@@ -6,12 +6,17 @@ they can write, decoded by the tool that wrote them, and decoded by us
 through bmpcheck; the pixels must be the same. Each case also checks, from
 bmpcheck's description, that the file has the form the case is about.
 
+Neither tool writes info headers of other sizes than Windows' nor OS/2 2.x's
+64-byte header, so such files are made here from the tools' 40-byte ones by
+giving them a longer header, and held against a tool that reads them.
+
 usage: encoders_test.py BMPCHECK
 Fails (never skips) when convert or Pillow is missing.
 """
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -100,6 +105,58 @@ PILLOW_CASES = [
 ]
 
 
+# The 24 bytes of the OS/2 2.x header past the 40 it shares with Windows':
+# units, reserved, recording (bottom-up), rendering (error diffusion), its two
+# parameters, colour encoding (RGB) and the writer's own value.
+OS2_FIELDS = struct.pack("<HHHHIIII", 0, 0, 0, 1, 10, 20, 0, 0xDEADBEEF)
+
+
+def with_header_size(data, size, fields_past_40=b""):
+    """A BMP file of a 40-byte header given a header of size bytes instead:
+    the 40 bytes, then fields_past_40 and zeros; the tables and rows follow
+    it and the offset moves with them."""
+    old_size, = struct.unpack_from("<I", data, 14)
+    if old_size != 40:
+        raise ValueError(f"the tool wrote a {old_size}-byte header, not 40")
+    offset, = struct.unpack_from("<I", data, 10)
+    header = (struct.pack("<I", size) + data[18:54] + fields_past_40).ljust(size, b"\0")[:size]
+    rest = data[54:]
+    return b"BM" + struct.pack("<IHHI", 14 + size + len(rest), 0, 0, offset - 40 + size) + header + rest
+
+
+# name, source, how the tool writes the 40-byte file (convert arguments and
+# prefix, or a Pillow mode), header size, fields past 40, who decodes the
+# longer file ("original": no tool reads it, so the tool's decoding of the
+# 40-byte file stands), form. ImageMagick 6 reads the colour table after a
+# 64-byte header as 3-byte entries, so only Pillow decodes OS/2's indexed
+# pictures; Pillow reads no info header but Windows' and OS/2's sizes.
+LONGER_HEADER_CASES = [
+    ("os2_8_palette", "many", (["-type", "palette", "-compress", "none"], "BMP3:"), 64, OS2_FIELDS, "pillow",
+     "8 bits per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("os2_4_palette", "few", (["-type", "palette", "-compress", "none"], "BMP3:"), 64, OS2_FIELDS, "pillow",
+     "4 bits per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("os2_1", "many", "1", 64, OS2_FIELDS, "pillow", "1 bit per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("os2_8_few_colours", "few", "P12", 64, OS2_FIELDS, "pillow",
+     "8 bits per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("os2_rle8", "many", (["-type", "palette", "-compress", "RLE"], "BMP3:"), 64, OS2_FIELDS, "pillow",
+     "8 bits per pixel, RLE8, bottom-up, 64-byte OS/2 header"),
+    ("os2_24_pillow", "many", "RGB", 64, OS2_FIELDS, "pillow",
+     "24 bits per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("os2_24_imagemagick", "many", (["-type", "TrueColor"], "BMP3:"), 64, OS2_FIELDS, "imagemagick",
+     "24 bits per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("os2_32", "many", "RGBA", 64, OS2_FIELDS, "pillow",
+     "32 bits per pixel, uncompressed, bottom-up, 64-byte OS/2 header"),
+    ("info_44_8_palette", "many", (["-type", "palette", "-compress", "none"], "BMP3:"), 44, b"", "imagemagick",
+     "8 bits per pixel, uncompressed, bottom-up, 44-byte header"),
+    ("info_100_rle8", "few", (["-type", "palette", "-compress", "RLE"], "BMP3:"), 100, b"", "imagemagick",
+     "8 bits per pixel, RLE8, bottom-up, 100-byte header"),
+    ("info_100_24", "many", "RGB", 100, b"", "imagemagick",
+     "24 bits per pixel, uncompressed, bottom-up, 100-byte header"),
+    ("info_300_4_palette", "few", (["-type", "palette", "-compress", "none"], "BMP3:"), 300, b"", "original",
+     "4 bits per pixel, uncompressed, bottom-up, 300-byte header"),
+]
+
+
 def encode_imagemagick(source, arguments, prefix, target):
     subprocess.run([CONVERT, source, *arguments, prefix + target], check=True)
 
@@ -148,12 +205,33 @@ def first_difference(ours, theirs):
     return None
 
 
-def check(name, path, form, decode, bmpcheck, folder):
-    description, ours = decode_ours(bmpcheck, path, folder)
+def check(name, path, form, decode, bmpcheck, folder, reference_path=None):
+    try:
+        description, ours = decode_ours(bmpcheck, path, folder)
+    except AssertionError as failure:
+        return f"{name}: {failure}"
     if form not in description:
         return f"{name}: the file is '{description}', the case is about '{form}'"
-    difference = first_difference(ours, decode(path))
+    difference = first_difference(ours, decode(reference_path or path))
     return f"{name}: {difference}" if difference else None
+
+
+def check_longer_header(case, sources, bmpcheck, folder):
+    name, source, encoding, size, fields, decoder, form = case
+    original = os.path.join(folder, name + "_40.bmp")
+    if isinstance(encoding, str):
+        encode_pillow(sources[source], encoding, original)
+        original_decode = decode_pillow
+    else:
+        encode_imagemagick(sources[source], encoding[0], encoding[1], original)
+        original_decode = decode_imagemagick
+    path = os.path.join(folder, name + ".bmp")
+    with open(original, "rb") as written, open(path, "wb") as longer:
+        longer.write(with_header_size(written.read(), size, fields))
+    if decoder == "original":
+        return check(name, path, form, original_decode, bmpcheck, folder, reference_path=original)
+    decode = decode_pillow if decoder == "pillow" else decode_imagemagick
+    return check(name, path, form, decode, bmpcheck, folder)
 
 
 def main():
@@ -171,10 +249,12 @@ def main():
             path = os.path.join(folder, name + ".bmp")
             encode_pillow(sources[source], mode, path)
             failures.append(check(name, path, form, decode_pillow, bmpcheck, folder))
+        for case in LONGER_HEADER_CASES:
+            failures.append(check_longer_header(case, sources, bmpcheck, folder))
     failures = [f for f in failures if f]
     for failure in failures:
         print("FAILED", failure)
-    cases = len(IMAGEMAGICK_CASES) + len(PILLOW_CASES)
+    cases = len(IMAGEMAGICK_CASES) + len(PILLOW_CASES) + len(LONGER_HEADER_CASES)
     print(f"{cases - len(failures)} of {cases} pictures decode as their encoders decode them")
     return 1 if failures else 0
 

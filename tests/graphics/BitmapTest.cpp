@@ -9,6 +9,7 @@
 #include "graphics/Pictures.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 #include "harbor/graphics/Palette.h"
 #include "harbor/graphics/Rect.h"
 
@@ -81,8 +82,8 @@ TEST(PictureSize, NegativeSidesCountAsNothing) {
 }
 
 TEST(PictureSize, TooLargeIsOutOfMemoryAndLeavesThePicture) {
-  const std::pair<int, int> sizes[] = {{int(TBitmap::kMaxSide) + 1, 1},
-                                       {int(TBitmap::kMaxSide), int(TBitmap::kMaxSide)},
+  const std::pair<int, int> sizes[] = {{int(kMaxPictureSide) + 1, 1},
+                                       {int(kMaxPictureSide), int(kMaxPictureSide)},
                                        {INT_MAX, INT_MAX}};
   for (const auto& [w, h] : sizes) {
     auto picture = MakePicture(Image::Rows({"AB"}));

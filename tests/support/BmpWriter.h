@@ -36,6 +36,10 @@ struct BmpLayout {
   // Red, green, blue: in the header from byte 40 on for headers of 52 bytes
   // and longer, else in the 12 bytes after the header.
   std::optional<std::array<std::uint32_t, 3>> masks;
+  // Written into the header after the fields above (and after the masks
+  // where they are in the header), cut to the header's size: the OS/2 2.x
+  // header's own fields, for one.
+  std::vector<std::uint8_t> header_rest;
   std::vector<std::uint8_t> pixels;          // the rows exactly as stored
   std::optional<std::uint32_t> pixel_offset;  // default: right after the tables
 };
@@ -68,6 +72,7 @@ inline std::vector<std::uint8_t> InfoHeader(const BmpLayout& layout) {
   Put(h, 0, 4);
   if (layout.header_size >= 52 && layout.masks)
     for (std::uint32_t mask : *layout.masks) Put(h, mask, 4);
+  h.insert(h.end(), layout.header_rest.begin(), layout.header_rest.end());
   h.resize(std::max<std::size_t>(layout.header_size, 4), 0);
   return h;
 }

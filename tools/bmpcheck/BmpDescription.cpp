@@ -25,14 +25,19 @@ std::string CompressionText(const harbor::BmpInfo& info) {
   return "uncompressed";
 }
 
+std::string HeaderText(const harbor::BmpInfo& info) {
+  const std::string size = std::to_string(info.HeaderSize) + "-byte ";
+  return size + (info.Header == harbor::BmpHeaderKind::Os2 ? "OS/2 header" : "header");
+}
+
 }  // namespace
 
 std::string Describe(const harbor::BmpInfo& info) {
   return std::to_string(info.Width) + " x " + std::to_string(info.Height) + ", " +
-         std::to_string(info.BitsPerPixel) + (info.BitsPerPixel == 1 ? " bit" : " bits") + " per pixel, " +
-         CompressionText(info) + ", " +
+         std::to_string(info.BitsPerPixel) + (info.BitsPerPixel == 1 ? " bit" : " bits") +
+         " per pixel, " + CompressionText(info) + ", " +
          (info.RowOrder == harbor::BmpRowOrder::TopDown ? "top-down" : "bottom-up") + ", " +
-         std::to_string(std::uint32_t(info.Header)) + "-byte header";
+         HeaderText(info);
 }
 
 }  // namespace bmpcheck

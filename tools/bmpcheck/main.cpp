@@ -1,34 +1,19 @@
-// bmpcheck FILE [OUT.ppm]: loads FILE as seablit loads its pictures, says
-// what it holds and, given OUT, writes its pixels as a PPM picture. On
-// failure the last line on standard error is the message the user would be
-// shown, and the exit code is 1.
+// bmpcheck FILE [OUT.ppm]: reads FILE once, through the reader seablit
+// loads its pictures with, says what it holds and, given OUT, writes its
+// pixels as a PPM picture. The description comes from the same bytes as the
+// pixels, so pipes, devices and /dev/stdin are described right. On failure
+// the last line on standard error is the message the user would be shown,
+// and the exit code is 1.
 
 #include <clocale>
-#include <cstdint>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <vector>
+#include <optional>
 
 #include "BmpDescription.h"
 #include "PpmWriter.h"
 #include "harbor/bmp/BmpReader.h"
 #include "harbor/core/Exceptions.h"
-#include "harbor/graphics/Bitmap.h"
-
-namespace {
-
-// The loader has read the file already; this second read is only for the
-// description of its header.
-std::string DescribeFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.empty()) return "0 x 0, empty file";
-  return bmpcheck::Describe(harbor::ReadBmpInfo(bytes));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -37,10 +22,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    harbor::TBitmap picture;
-    picture.LoadFromFile(argv[1]);
-    std::cout << DescribeFile(argv[1]) << '\n';
-    if (argc == 3) bmpcheck::WritePpm(argv[2], picture);
+    const std::optional<harbor::BmpPicture> read = harbor::ReadBmpFile(argv[1]);
+    std::cout << (read ? bmpcheck::Describe(read->Info) : "0 x 0, empty file") << '\n';
+    if (argc == 3) {
+      if (read)
+        bmpcheck::WritePpm(argv[2], read->Info.Width, read->Info.Height, read->Pixels);
+      else
+        bmpcheck::WritePpm(argv[2], 0, 0, {});
+    }
   } catch (const harbor::Exception& e) {
     std::cerr << e.Message() << '\n';
     return 1;

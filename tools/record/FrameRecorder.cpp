@@ -26,7 +26,8 @@ FrameRecorder::~FrameRecorder() {
 void FrameRecorder::Write(const harbor::HeadlessDisplay::WindowState& state) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%05d.ppm", Frames());
-  bmpcheck::WritePpm((folder_ / name).string(), state.Screen);
+  bmpcheck::WritePpm((folder_ / name).string(), state.Screen.Width(), state.Screen.Height(),
+                     state.Screen.PixelData());
   list_.push_back(std::string(name) + ' ' + std::to_string(display_.Elapsed().count()));
 }
 

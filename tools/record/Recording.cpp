@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FrameRecorder.h"
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
 #include "harbor/graphics/Bitmap.h"
@@ -26,7 +27,7 @@ void StartInPicturesFolder(const std::filesystem::path& folder) {
   std::filesystem::current_path(folder);
   for (const char* name : {"sea.bmp", "ship.bmp"}) {
     harbor::TBitmap picture;
-    picture.LoadFromFile(name);
+    harbor::LoadFromFile(picture, name);
   }
 }
 

@@ -5,9 +5,9 @@
 
 namespace harbor::bmp {
 
-ColorTable ReadColorTable(ByteReader& reader, const BmpInfo& info) {
+ColorTable ReadColorTable(ByteSource& source, const BmpInfo& info) {
   const std::size_t entry_size = info.Header == BmpHeaderKind::Core ? 3 : 4;
-  const auto bytes = reader.Take(std::size_t(info.ColorCount) * entry_size);
+  const auto bytes = Take(source, std::size_t(info.ColorCount) * entry_size);
   ColorTable table;
   if (info.BitsPerPixel > 8) return table;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ByteReader.h"
+#include "ByteSource.h"
 #include "harbor/bmp/BmpReader.h"
 #include "harbor/graphics/Color.h"
 #include "harbor/graphics/Palette.h"
@@ -17,6 +17,6 @@ struct ColorTable {
 };
 
 // Reads the info.ColorCount entries that follow the headers and masks.
-ColorTable ReadColorTable(ByteReader& reader, const BmpInfo& info);
+ColorTable ReadColorTable(ByteSource& source, const BmpInfo& info);
 
 }  // namespace harbor::bmp

@@ -3,8 +3,9 @@
 #include <bit>
 #include <optional>
 
+#include "ByteReader.h"
 #include "harbor/core/Exceptions.h"
-#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -15,6 +16,7 @@ constexpr std::uint32_t kMaxColorCount = 256;
 // The fields every header kind gives, before they are checked.
 struct RawHeader {
   BmpHeaderKind Kind = BmpHeaderKind::Info;
+  std::uint32_t Size = 0;
   std::int64_t Width = 0;
   std::int64_t Height = 0;
   std::uint16_t Planes = 0;
@@ -24,23 +26,24 @@ struct RawHeader {
   std::optional<BmpMasks> HeaderMasks;
 };
 
+constexpr std::uint32_t kCoreSize = 12;
+constexpr std::uint32_t kInfoSize = 40;
+constexpr std::uint32_t kOs2Size = 64;
+// The three masks follow the 40 bytes every info header begins with.
+constexpr std::uint32_t kSizeWithMasks = kInfoSize + 12;
+constexpr std::size_t kSizeField = 4;
+
 std::optional<BmpHeaderKind> KindOfSize(std::uint32_t size) {
-  switch (size) {
-    case std::uint32_t(BmpHeaderKind::Core):
-    case std::uint32_t(BmpHeaderKind::Info):
-    case std::uint32_t(BmpHeaderKind::V2):
-    case std::uint32_t(BmpHeaderKind::V3):
-    case std::uint32_t(BmpHeaderKind::V4):
-    case std::uint32_t(BmpHeaderKind::V5):
-      return BmpHeaderKind(size);
-    default:
-      return std::nullopt;
-  }
+  if (size == kCoreSize) return BmpHeaderKind::Core;
+  if (size == kOs2Size) return BmpHeaderKind::Os2;
+  if (size >= kInfoSize) return BmpHeaderKind::Info;
+  return std::nullopt;
 }
 
 RawHeader ReadCoreFields(ByteReader& reader) {
   RawHeader raw;
   raw.Kind = BmpHeaderKind::Core;
+  raw.Size = kCoreSize;
   raw.Width = reader.U16();
   raw.Height = reader.U16();
   raw.Planes = reader.U16();
@@ -48,9 +51,25 @@ RawHeader ReadCoreFields(ByteReader& reader) {
   return raw;
 }
 
-RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind) {
+// The 40 bytes that info headers of every size and the OS/2 2.x header
+// share; then the masks, where the header is long enough to hold them. The
+// OS/2 header's 24 bytes past the shared ones hold nothing a picture needs:
+// the resolution's unit, a reserved field, the row order (bottom-up is the
+// only one defined), the halftoning a device may use to show the picture and
+// its two parameters, the colour encoding (RGB, the only one defined, which
+// the colour table has), and a value for the writer's own use.
+// The header's bytes after its size field that hold fields we read; the
+// rest of a longer header is passed over.
+std::size_t FieldBytes(BmpHeaderKind kind, std::uint32_t size) {
+  if (kind == BmpHeaderKind::Core) return kCoreSize - kSizeField;
+  if (kind == BmpHeaderKind::Info && size >= kSizeWithMasks) return kSizeWithMasks - kSizeField;
+  return kInfoSize - kSizeField;
+}
+
+RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind, std::uint32_t size) {
   RawHeader raw;
   raw.Kind = kind;
+  raw.Size = size;
   raw.Width = reader.I32();
   raw.Height = reader.I32();
   raw.Planes = reader.U16();
@@ -59,7 +78,7 @@ RawHeader ReadInfoFields(ByteReader& reader, BmpHeaderKind kind) {
   reader.Skip(12);  // image size and resolution: not needed to read pixels
   raw.ColorsUsed = reader.U32();
   reader.Skip(4);  // important colours
-  if (kind != BmpHeaderKind::Info) {
+  if (kind == BmpHeaderKind::Info && size >= kSizeWithMasks) {
     BmpMasks masks;
     masks.Red = reader.U32();
     masks.Green = reader.U32();
@@ -73,7 +92,10 @@ bool IsKnownDepth(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-bool CompressionFitsDepth(std::uint32_t compression, int bits) {
+// OS/2 2.x shares the first three values with Windows; its 3 (Huffman 1D)
+// and 4 (RLE24) are compressions we don't read, and it has no bit fields.
+bool CompressionFitsDepth(BmpHeaderKind kind, std::uint32_t compression, int bits) {
+  if (kind == BmpHeaderKind::Os2 && compression > std::uint32_t(BmpCompression::Rle4)) return false;
   switch (compression) {
     case std::uint32_t(BmpCompression::Rgb):
       return true;
@@ -101,7 +123,7 @@ std::uint32_t TableEntries(const RawHeader& raw) {
 
 BmpInfo CheckHeader(const RawHeader& raw) {
   if (raw.Planes != 1 || !IsKnownDepth(raw.BitsPerPixel) ||
-      !CompressionFitsDepth(raw.Compression, raw.BitsPerPixel))
+      !CompressionFitsDepth(raw.Kind, raw.Compression, raw.BitsPerPixel))
     throw EInvalidGraphic();
   const auto compression = BmpCompression(raw.Compression);
   const bool top_down = raw.Height < 0;
@@ -109,10 +131,11 @@ BmpInfo CheckHeader(const RawHeader& raw) {
       raw.ColorsUsed > kMaxColorCount)
     throw EInvalidGraphic();
   const std::int64_t rows = top_down ? -raw.Height : raw.Height;
-  TBitmap::CheckSize(raw.Width, rows);
+  CheckPictureSize(raw.Width, rows);
 
   BmpInfo info;
   info.Header = raw.Kind;
+  info.HeaderSize = raw.Size;
   info.Width = int(raw.Width);
   info.Height = int(rows);
   info.BitsPerPixel = raw.BitsPerPixel;
@@ -138,7 +161,13 @@ bool IsContiguous(std::uint32_t mask) {
 
 }  // namespace
 
-FileHeader ReadFileHeader(ByteReader& reader) {
+std::optional<FileHeader> ReadFileHeader(ByteSource& source) {
+  constexpr std::size_t kFileHeaderSize = 14;
+  const auto bytes = source.Next(kFileHeaderSize);
+  if (bytes.empty()) return std::nullopt;
+  // A file too short for the header is a read error whatever its first bytes.
+  if (bytes.size() < kFileHeaderSize) throw EReadError();
+  ByteReader reader(bytes);
   const std::uint16_t magic = reader.U16();
   reader.Skip(8);  // file size and two reserved fields: not to be trusted
   FileHeader header;
@@ -147,26 +176,27 @@ FileHeader ReadFileHeader(ByteReader& reader) {
   return header;
 }
 
-BmpInfo ReadInfoHeader(ByteReader& reader) {
-  const std::size_t start = reader.Position();
-  const std::uint32_t size = reader.U32();
+BmpInfo ReadInfoHeader(ByteSource& source) {
+  const std::uint32_t size = ByteReader(Take(source, kSizeField)).U32();
   const auto kind = KindOfSize(size);
   if (!kind) throw EInvalidGraphic();
   // The whole header is there before any field of it is judged, so a file
   // ending inside it is a read error whatever its fields say.
-  if (size - 4 > reader.Remaining()) throw EReadError();
+  const std::size_t field_bytes = FieldBytes(*kind, size);
+  ByteReader reader(Take(source, field_bytes));
   const RawHeader raw =
-      *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind);
-  reader.Skip(size - (reader.Position() - start));
+      *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind, size);
+  if (!source.Skip(size - kSizeField - field_bytes)) throw EReadError();
   return CheckHeader(raw);
 }
 
-void ReadMasks(ByteReader& reader, BmpInfo& info) {
+void ReadMasks(ByteSource& source, BmpInfo& info) {
   if (info.Compression != BmpCompression::BitFields) {
     info.Masks = DefaultMasks(info.BitsPerPixel);
     return;
   }
-  if (info.Header == BmpHeaderKind::Info) {
+  if (info.HeaderSize < kSizeWithMasks) {
+    ByteReader reader(Take(source, 12));
     info.Masks.Red = reader.U32();
     info.Masks.Green = reader.U32();
     info.Masks.Blue = reader.U32();

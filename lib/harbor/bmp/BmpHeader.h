@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "ByteReader.h"
+#include "ByteSource.h"
 #include "harbor/bmp/BmpReader.h"
 
 namespace harbor::bmp {
@@ -12,11 +13,12 @@ struct FileHeader {
 };
 
 // Each stage reads its part of the file from where the last one stopped.
-FileHeader ReadFileHeader(ByteReader& reader);
+// Nothing when the file is empty.
+std::optional<FileHeader> ReadFileHeader(ByteSource& source);
 // Leaves Masks for ReadMasks; checks that a picture can be made of the rest.
-BmpInfo ReadInfoHeader(ByteReader& reader);
+BmpInfo ReadInfoHeader(ByteSource& source);
 // Sets info.Masks: from the header, from the 12 bytes after it, or the
 // defaults of the bit depth.
-void ReadMasks(ByteReader& reader, BmpInfo& info);
+void ReadMasks(ByteSource& source, BmpInfo& info);
 
 }  // namespace harbor::bmp

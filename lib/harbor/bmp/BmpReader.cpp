@@ -6,38 +6,42 @@
 #include "BmpHeader.h"
 #include "BmpRle.h"
 #include "BmpRows.h"
-#include "ByteReader.h"
+#include "ByteSource.h"
+#include "PictureFile.h"
 #include "harbor/core/Exceptions.h"
 
 namespace harbor {
 namespace {
 
-BmpInfo ReadHeaders(bmp::ByteReader& reader, bmp::FileHeader& file_header) {
-  file_header = bmp::ReadFileHeader(reader);
-  BmpInfo info = bmp::ReadInfoHeader(reader);
-  bmp::ReadMasks(reader, info);
+bool IsRunLength(const BmpInfo& info) {
+  return info.Compression == BmpCompression::Rle8 || info.Compression == BmpCompression::Rle4;
+}
+
+// The headers after the file header, and the masks.
+BmpInfo ReadInfo(bmp::ByteSource& source) {
+  BmpInfo info = bmp::ReadInfoHeader(source);
+  bmp::ReadMasks(source, info);
   return info;
 }
 
-// Where the rows begin: at the file header's offset unless that points back
-// into what was already read.
-std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> bytes, std::size_t tables_end,
-                                        std::uint32_t offset) {
-  const std::size_t start = offset >= tables_end ? std::size_t(offset) : tables_end;
-  if (start >= bytes.size()) return {};
-  return bytes.subspan(start);
+// The rows begin at the file header's offset unless that points back into
+// what was already read; only as much is read as the picture can use.
+std::span<const std::uint8_t> ReadPixelData(bmp::ByteSource& source, const BmpInfo& info,
+                                            std::uint32_t offset) {
+  const std::uint64_t tables_end = source.Position();
+  if (offset > tables_end && !source.Skip(offset - tables_end)) return {};
+  return source.Rest(IsRunLength(info) ? bmp::RunLengthDataBound(info) : bmp::RowDataSize(info));
 }
 
-BmpPicture Decode(std::span<const std::uint8_t> bytes) {
-  bmp::ByteReader reader(bytes);
-  bmp::FileHeader file_header;
+std::optional<BmpPicture> Decode(bmp::ByteSource& source) {
+  const auto file_header = bmp::ReadFileHeader(source);
+  if (!file_header) return std::nullopt;
   BmpPicture picture;
-  picture.Info = ReadHeaders(reader, file_header);
-  const bmp::ColorTable colors = bmp::ReadColorTable(reader, picture.Info);
-  const auto data = PixelData(bytes, reader.Position(), file_header.PixelOffset);
+  picture.Info = ReadInfo(source);
+  const bmp::ColorTable colors = bmp::ReadColorTable(source, picture.Info);
+  const auto data = ReadPixelData(source, picture.Info, file_header->PixelOffset);
 
-  const BmpCompression compression = picture.Info.Compression;
-  if (compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4)
+  if (IsRunLength(picture.Info))
     picture.Pixels = bmp::DecodeRunLength(picture.Info, colors, data);
   else
     picture.Pixels = bmp::DecodeRows(picture.Info, colors, data);
@@ -48,14 +52,24 @@ BmpPicture Decode(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes) {
-  bmp::ByteReader reader(bytes);
-  bmp::FileHeader file_header;
-  return ReadHeaders(reader, file_header);
+  bmp::MemorySource source(bytes);
+  if (!bmp::ReadFileHeader(source)) throw EReadError();
+  return ReadInfo(source);
 }
 
-BmpPicture DecodeBmp(std::span<const std::uint8_t> bytes) {
+std::optional<BmpPicture> DecodeBmp(std::span<const std::uint8_t> bytes) {
   try {
-    return Decode(bytes);
+    bmp::MemorySource source(bytes);
+    return Decode(source);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  }
+}
+
+std::optional<BmpPicture> ReadBmpFile(const std::string& file_name) {
+  try {
+    bmp::PictureFile file(file_name);
+    return Decode(file);
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory();
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -120,9 +120,15 @@ void Decode(RunKind kind, const BmpInfo& info, const ColorTable& colors, std::sp
 
 }  // namespace
 
+std::size_t RunLengthDataBound(const BmpInfo& info) {
+  const std::size_t width = std::size_t(info.Width);
+  const std::size_t height = std::size_t(info.Height);
+  return 4 * width * height + 2 * height + 2;
+}
+
 std::vector<Pixel> DecodeRunLength(const BmpInfo& info, const ColorTable& colors,
                                    std::span<const std::uint8_t> data) {
-  TBitmap::CheckSize(info.Width, info.Height);
+  CheckPictureSize(info.Width, info.Height);
   std::vector<Pixel> picture(std::size_t(info.Width) * std::size_t(info.Height), kWhitePixel);
   Decode(info.Compression == BmpCompression::Rle8 ? RunKind::Rle8 : RunKind::Rle4, info, colors, data, picture);
   return picture;

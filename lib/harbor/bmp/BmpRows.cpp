@@ -5,7 +5,7 @@
 
 #include "BmpChannels.h"
 #include "BmpWideRows.h"
-#include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -87,13 +87,25 @@ RowFormat FormatFor(const BmpInfo& info, const ColorTable& colors, RowDecoder de
   return format;
 }
 
+std::size_t RowBytes(const BmpInfo& info) {
+  return (std::size_t(info.Width) * std::size_t(info.BitsPerPixel) + 7) / 8;
+}
+
+std::size_t Stride(const BmpInfo& info) {
+  return (std::size_t(info.Width) * std::size_t(info.BitsPerPixel) + 31) / 32 * 4;
+}
+
 }  // namespace
+
+std::size_t RowDataSize(const BmpInfo& info) {
+  return Stride(info) * (std::size_t(info.Height) - 1) + RowBytes(info);
+}
 
 std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data) {
   const std::size_t width = std::size_t(info.Width);
   const std::size_t height = std::size_t(info.Height);
-  const std::size_t row_bytes = (width * std::size_t(info.BitsPerPixel) + 7) / 8;
-  const std::size_t stride = (width * std::size_t(info.BitsPerPixel) + 31) / 32 * 4;
+  const std::size_t row_bytes = RowBytes(info);
+  const std::size_t stride = Stride(info);
   // The last row counts as present without its padding.
   const std::size_t rows_present =
       data.size() < row_bytes ? 0 : std::min(height, (data.size() - row_bytes) / stride + 1);
@@ -104,7 +116,7 @@ std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std
   // Rows are appended one at a time and decoded in place: making a row and
   // decoding into it both hit the cache, so the picture's memory is streamed
   // through once, with no white fill of the whole picture first.
-  TBitmap::CheckSize(info.Width, info.Height);
+  CheckPictureSize(info.Width, info.Height);
   std::vector<Pixel> picture;
   picture.reserve(width * height);
   for (std::size_t y = 0; y < height; ++y) {

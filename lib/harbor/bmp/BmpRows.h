@@ -15,4 +15,8 @@ namespace harbor::bmp {
 // the others are white.
 std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data);
 
+// The bytes of pixel data DecodeRows can use: every row with its padding,
+// but the last without it.
+std::size_t RowDataSize(const BmpInfo& info);
+
 }  // namespace harbor::bmp

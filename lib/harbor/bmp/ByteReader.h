@@ -8,8 +8,9 @@
 
 namespace harbor::bmp {
 
-// Little-endian fields read in order from a file held in memory. Asking for
-// more than is left raises EReadError, so no stage can read past the end.
+// Little-endian fields read in order from a part of a file held in memory.
+// Asking for more than is left raises EReadError, so no stage can read past
+// the end.
 class ByteReader {
  public:
   explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}

@@ -4,20 +4,15 @@
 #include <new>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor {
-
-void TBitmap::CheckSize(std::int64_t width, std::int64_t height) {
-  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
-      width * height > kMaxPixels)
-    throw EOutOfMemory();
-}
 
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  CheckSize(width, height);
+  CheckPictureSize(width, height);
   std::vector<Pixel> resized;
   try {
     resized.assign(std::size_t(width) * std::size_t(height), kWhitePixel);
@@ -35,7 +30,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::Assign(int width, int height, std::vector<Pixel> pixels, PaletteRef palette) {
-  CheckSize(width, height);
+  CheckPictureSize(width, height);
   pixels.resize(std::size_t(width) * std::size_t(height), kWhitePixel);
   pixels_ = std::move(pixels);
   width_ = width;

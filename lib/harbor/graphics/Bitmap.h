@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "harbor/graphics/Canvas.h"
@@ -30,11 +29,6 @@ struct TransparencyMask {
 // optional key colour. An empty picture is 0 × 0 and draws nothing.
 class TBitmap final : private CanvasTarget {
  public:
-  // Pictures larger than this on a side, or in all, are refused with
-  // EOutOfMemory before anything is allocated.
-  static constexpr std::int64_t kMaxSide = 1 << 16;
-  static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
-
   TBitmap() : canvas_(*this) {}
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
@@ -64,12 +58,6 @@ class TBitmap final : private CanvasTarget {
 
   TCanvas& Canvas() { return canvas_; }
 
-  // Reads a BMP file, looked up as named (relative to the current folder).
-  // Throws EFOpenError, EReadError, EInvalidGraphic, EOutOfMemory. An empty
-  // file leaves the picture empty.
-  void LoadFromFile(const std::string& file_name);
-  void LoadFromBytes(std::span<const std::uint8_t> bytes);
-
   Pixel* ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
   const Pixel* ScanLine(int y) const {
     return pixels_.data() + std::size_t(y) * std::size_t(width_);
@@ -82,11 +70,10 @@ class TBitmap final : private CanvasTarget {
 
   const TransparencyMask& Mask() const;
 
-  // Replaces size, pixels and palette at once; used by decoders.
+  // Replaces size, pixels and palette at once. Decoders hand over what they
+  // read through it; pictures are loaded from BMP files by the layer that
+  // reads them (harbor/bmp/LoadPicture.h), not by the picture itself.
   void Assign(int width, int height, std::vector<Pixel> pixels, PaletteRef palette);
-
-  // The guard in front of every picture allocation.
-  static void CheckSize(std::int64_t width, std::int64_t height);
 
  private:
   TBitmap& CanvasSurface() override { return *this; }

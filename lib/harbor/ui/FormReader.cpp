@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/ui/Description.h"
 #include "harbor/ui/Form.h"
@@ -87,7 +88,7 @@ class Setting {
     const Resource* resource = FindResource(resources_, String());
     if (!resource) Fail("no picture \"" + String() + "\" is stored with the program");
     auto picture = std::make_unique<TBitmap>();
-    picture->LoadFromBytes(resource->Bytes);
+    LoadFromBytes(*picture, resource->Bytes);
     return picture;
   }
 

@@ -1,0 +1,134 @@
+#include "PictureFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+
+#include "SystemText.h"
+#include "harbor/core/Exceptions.h"
+
+namespace harbor::bmp {
+namespace {
+
+// What passing over data that can't be seeked over reads at a time.
+constexpr std::size_t kSkipChunk = std::size_t(1) << 16;
+
+std::string FullPath(const std::string& file_name) {
+  try {
+    return std::filesystem::absolute(file_name).lexically_normal().string();
+  } catch (const std::filesystem::filesystem_error&) {
+    return file_name;  // the current folder is gone: the name is all we have
+  }
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& file_name, int error) {
+  throw EFOpenError("Cannot open file \"" + FullPath(file_name) + "\". " + SystemErrorText(error));
+}
+
+int OpenForReading(const std::string& file_name) {
+  // Not blocking lets a named pipe without a writer open at once instead of
+  // hanging the program; reads block again below.
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) ThrowOpenError(file_name, errno);
+  return fd;
+}
+
+struct stat CheckReadable(int fd, const std::string& file_name) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) ThrowOpenError(file_name, errno);
+  // Linux opens a folder for reading; only reading it would fail.
+  if (S_ISDIR(status.st_mode)) ThrowOpenError(file_name, EISDIR);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowOpenError(file_name, errno);
+  return status;
+}
+
+void TakeReadLease(int fd, const std::string& file_name) {
+  // A writer opening the file while we hold the lease would have the kernel
+  // signal us, and the default action of SIGIO ends the program. SIGURG is
+  // ignored by default, and once the lease is ours no one is signalled at
+  // all: the writer just waits until the file is closed.
+  if (::fcntl(fd, F_SETSIG, SIGURG) != 0) ThrowOpenError(file_name, errno);
+  if (::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) {
+    const int error = errno;
+    if (error == EAGAIN) ThrowOpenError(file_name, ETXTBSY);
+    if (error == EACCES || error == EPERM || error == EINVAL) return;
+    ThrowOpenError(file_name, error);
+  }
+  if (::fcntl(fd, F_SETOWN, 0) != 0) ThrowOpenError(file_name, errno);
+}
+
+}  // namespace
+
+PictureFile::PictureFile(const std::string& file_name) : fd_(OpenForReading(file_name)) {
+  try {
+    const struct stat status = CheckReadable(fd_, file_name);
+    regular_ = S_ISREG(status.st_mode);
+    size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+    TakeReadLease(fd_, file_name);
+  } catch (...) {
+    ::close(fd_);
+    throw;
+  }
+}
+
+PictureFile::~PictureFile() {
+  ::close(fd_);
+}
+
+std::size_t PictureFile::ReadUpTo(std::uint8_t* into, std::size_t count) {
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t got = ::read(fd_, into + filled, count - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw EReadError();
+    if (got == 0) break;
+    filled += std::size_t(got);
+  }
+  position_ += filled;
+  return filled;
+}
+
+std::span<const std::uint8_t> PictureFile::Next(std::size_t count) {
+  if (count > next_.size()) throw std::length_error("PictureFile::Next: more than a table at once");
+  return {next_.data(), ReadUpTo(next_.data(), count)};
+}
+
+bool PictureFile::Skip(std::uint64_t count) {
+  if (!regular_) return SkipByReading(count);
+  const std::uint64_t left = size_ - std::min(size_, position_);
+  const std::uint64_t passed = std::min(count, left);
+  if (::lseek(fd_, off_t(passed), SEEK_CUR) < 0) throw EReadError();
+  position_ += passed;
+  return passed == count;
+}
+
+bool PictureFile::SkipByReading(std::uint64_t count) {
+  const std::size_t chunk_size = std::size_t(std::min<std::uint64_t>(count, kSkipChunk));
+  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunk_size);
+  while (count > 0) {
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(count, chunk_size));
+    const std::size_t got = ReadUpTo(chunk.get(), want);
+    if (got < want) return false;
+    count -= got;
+  }
+  return true;
+}
+
+std::span<const std::uint8_t> PictureFile::Rest(std::size_t count) {
+  // A regular file says how much it holds, so a short one costs no more
+  // than it has; a pipe or device has its bytes counted only as they come.
+  if (regular_)
+    count = std::size_t(std::min<std::uint64_t>(count, size_ - std::min(size_, position_)));
+  // Not zeroed: the pages the file doesn't fill are never touched.
+  rest_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+  return {rest_.get(), ReadUpTo(rest_.get(), count)};
+}
+
+}  // namespace harbor::bmp
