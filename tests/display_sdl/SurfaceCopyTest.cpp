@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harbor/display/sdl/SurfaceCopy.h"
-#include "harbor/graphics/PictureArea.h"
+#include "harbor/graphics/Rect.h"
 #include "support/PixelMatch.h"
 
 namespace harbor::testing {

@@ -20,6 +20,12 @@ struct TPoint {
   friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+  friend constexpr bool operator==(const TSize&, const TSize&) = default;
+};
+
 // Right and Bottom lie one past the last column and row inside.
 struct TRect {
   std::int32_t Left = 0;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "harbor/graphics/Bitmap.h"
-#include "harbor/graphics/PictureArea.h"
 #include "harbor/graphics/Rect.h"
 #include "harbor/text/Font.h"
 
