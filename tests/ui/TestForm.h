@@ -9,6 +9,7 @@
 #include "harbor/display/headless/HeadlessDisplay.h"
 #include "harbor/ui/Application.h"
 #include "harbor/ui/Form.h"
+#include "harbor/ui/FormReader.h"
 #include "harbor/ui/Image.h"
 #include "harbor/ui/Timer.h"
 
@@ -33,7 +34,7 @@ class TTestForm : public TForm {
     Publish("Create", &TTestForm::Create);
     Publish("Closing", &TTestForm::Closing);
     extra.push_back(TextResource("Test.form", description_));
-    Load(extra, "Test.form");
+    LoadForm(*this, extra, "Test.form");
   }
 
   TImage* Image1 = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "harbor/graphics/PictureArea.h"
 #include "harbor/graphics/Rect.h"
 
 namespace harbor {

@@ -4,8 +4,6 @@
 
 #include "harbor/graphics/Blit.h"
 #include "harbor/ui/Application.h"
-#include "harbor/ui/FormReader.h"
-#include "harbor/ui/Scaling.h"
 #include "harbor/ui/Timer.h"
 
 namespace harbor {
@@ -28,7 +26,7 @@ void TForm::AddComponent(std::unique_ptr<TComponent> component) {
   components_.push_back(std::move(component));
 }
 
-TTimer& TForm::AddTimer(std::string name) {
+TTimer& TForm::AddTimer(Badge<FormReader>, std::string name) {
   auto timer = std::make_unique<TTimer>(Loop());
   TTimer& ref = *timer;
   ref.SetName(std::move(name));
@@ -42,26 +40,19 @@ TComponent* TForm::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
-const TNotifyEvent* TForm::FindNotifyHandler(const std::string& name) const {
+const TNotifyEvent* TForm::FindNotifyHandler(Badge<FormReader>, const std::string& name) const {
   const auto found = notify_handlers_.find(name);
   return found == notify_handlers_.end() ? nullptr : &found->second;
 }
 
-const TCloseEvent* TForm::FindCloseHandler(const std::string& name) const {
+const TCloseEvent* TForm::FindCloseHandler(Badge<FormReader>, const std::string& name) const {
   const auto found = close_handlers_.find(name);
   return found == close_handlers_.end() ? nullptr : &found->second;
 }
 
-bool TForm::BindField(TComponent& component) {
+bool TForm::BindField(Badge<FormReader>, TComponent& component) {
   const auto found = fields_.find(component.Name());
   return found == fields_.end() || found->second(component);
-}
-
-void TForm::Load(std::span<const Resource> resources, std::string_view description_name) {
-  ReadForm(*this, resources, description_name);
-  if (scaled_) ScaleControls();
-  CreateWindowNow();
-  if (OnCreate) Loop().Guarded([this] { OnCreate(*this); });
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -84,27 +75,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   if (handle_) application_.GetDisplay().MoveWindow(handle_, left, top);
 }
 
-// Every control edge is multiplied by measured / described text height and
-// rounded to nearest, as the window font on this display demands.
-void TForm::ScaleControls() {
-  const int measured = MeasureTextHeight(font_, pixels_per_inch_,
-                                         application_.GetDisplay().PixelsPerInch());
-  if (measured == text_height_ || text_height_ <= 0) return;
-  const auto scale = [&](int edge) {
-    const long long scaled = 2LL * edge * measured;
-    const long long divisor = 2LL * text_height_;
-    return int(scaled >= 0 ? (scaled + text_height_) / divisor
-                           : -((-scaled + text_height_) / divisor));
-  };
-  for (TControl* control : controls_) {
-    const TRect r = control->BoundsRect();
-    const int left = scale(r.Left);
-    const int top = scale(r.Top);
-    control->SetBounds(left, top, scale(r.Right) - left, scale(r.Bottom) - top);
-  }
-}
-
-void TForm::CreateWindowNow() {
+void TForm::CreateWindow(Badge<FormReader>) {
   Display& display = application_.GetDisplay();
   WindowParams params;
   params.Caption = caption_;

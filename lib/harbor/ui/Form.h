@@ -9,31 +9,28 @@
 #include <string_view>
 #include <vector>
 
-#include "harbor/core/Resources.h"
 #include "harbor/display/Display.h"
 #include "harbor/ui/AutoScroll.h"
+#include "harbor/ui/Badge.h"
 #include "harbor/ui/Component.h"
 #include "harbor/ui/Control.h"
 #include "harbor/ui/MessageLoop.h"
 #include "harbor/ui/ScrollBarGeometry.h"
+#include "harbor/ui/WindowFont.h"
 
 namespace harbor {
 
+class FormReader;
 class TApplication;
 class TTimer;
-
-struct TFont {
-  std::string Name = "MS Sans Serif";
-  int Height = -11;  // negative: the characters' height in pixels at PixelsPerInch
-  TColor Color = clWindowText;
-};
 
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // A window made from its description. A program's form class publishes its
-// handlers and control fields by name, then loads its description, which
-// creates the controls and timers, binds events to the published handlers,
-// scales the controls to the display's font and makes the window.
+// handlers and control fields by name, then has its description loaded into
+// it (LoadForm), which creates the controls and timers, binds events to the
+// published handlers, scales the controls to the display's font and makes
+// the window.
 class TForm : public TComponent, private WindowTarget {
  public:
   ~TForm() override;
@@ -95,9 +92,11 @@ class TForm : public TComponent, private WindowTarget {
   void InvalidateRect(const TRect& rect, Erase erase) { InvalidateRect(rect, erase, rect); }
   void InvalidateRect(const TRect& rect, Erase erase, const TRect& shown);
   void ControlsChanged();
-  TTimer& AddTimer(std::string name);
+
+  // For the description reader, which builds the form.
+  TTimer& AddTimer(Badge<FormReader>, std::string name);
   template <class C>
-  C& AddControl(std::string name) {
+  C& AddControl(Badge<FormReader>, std::string name) {
     auto control = std::make_unique<C>(*this);
     C& ref = *control;
     ref.SetName(std::move(name));
@@ -106,11 +105,13 @@ class TForm : public TComponent, private WindowTarget {
     return ref;
   }
 
-  // Used while a description is read.
-  const TNotifyEvent* FindNotifyHandler(const std::string& name) const;
-  const TCloseEvent* FindCloseHandler(const std::string& name) const;
+  const TNotifyEvent* FindNotifyHandler(Badge<FormReader>, const std::string& name) const;
+  const TCloseEvent* FindCloseHandler(Badge<FormReader>, const std::string& name) const;
   // False when the form has a field of that name for another class.
-  bool BindField(TComponent& component);
+  bool BindField(Badge<FormReader>, TComponent& component);
+  // Makes the window, at the bounds and with the settings read so far.
+  void CreateWindow(Badge<FormReader>);
+
   const std::string& ClassName() const { return class_name_; }
 
  protected:
@@ -137,11 +138,6 @@ class TForm : public TComponent, private WindowTarget {
     };
   }
 
-  // Reads the description named description_name from resources (pictures
-  // it names come from there too), then runs OnCreate. Throws
-  // EDescriptionError for anything the description names that is unknown.
-  void Load(std::span<const Resource> resources, std::string_view description_name);
-
  private:
   struct Mark {
     TRect Rect;
@@ -150,8 +146,6 @@ class TForm : public TComponent, private WindowTarget {
   };
 
   void AddComponent(std::unique_ptr<TComponent> component);
-  void CreateWindowNow();
-  void ScaleControls();
   void Layout();
   void InvalidateAll();
   void ResizeClient(TSize size);

@@ -10,6 +10,7 @@
 #include "harbor/ui/Description.h"
 #include "harbor/ui/Form.h"
 #include "harbor/ui/Image.h"
+#include "harbor/ui/Scaling.h"
 #include "harbor/ui/Timer.h"
 
 namespace harbor {
@@ -19,9 +20,9 @@ namespace {
 // One setting being applied, with what is needed to say where it went wrong.
 class Setting {
  public:
-  Setting(const DescriptionSetting& setting, TForm& form, std::span<const Resource> resources,
+  Setting(const DescriptionSetting& setting, const FormReader& reader, const TForm& form,
           const std::string& file)
-      : setting_(setting), form_(form), resources_(resources), file_(file) {}
+      : setting_(setting), reader_(reader), form_(form), file_(file) {}
 
   const std::string& Key() const { return setting_.Key; }
 
@@ -73,19 +74,19 @@ class Setting {
   }
 
   TNotifyEvent NotifyHandler() const {
-    const TNotifyEvent* handler = form_.FindNotifyHandler(HandlerName());
+    TNotifyEvent handler = reader_.NotifyHandler(HandlerName());
     if (!handler) Fail(UnknownHandler());
-    return *handler;
+    return handler;
   }
 
   TCloseEvent CloseHandler() const {
-    const TCloseEvent* handler = form_.FindCloseHandler(HandlerName());
+    TCloseEvent handler = reader_.CloseHandler(HandlerName());
     if (!handler) Fail(UnknownHandler());
-    return *handler;
+    return handler;
   }
 
   std::unique_ptr<TBitmap> Picture() const {
-    const Resource* resource = FindResource(resources_, String());
+    const Resource* resource = FindResource(reader_.Resources(), String());
     if (!resource) Fail("no picture \"" + String() + "\" is stored with the program");
     auto picture = std::make_unique<TBitmap>();
     LoadFromBytes(*picture, resource->Bytes);
@@ -103,8 +104,8 @@ class Setting {
   }
 
   const DescriptionSetting& setting_;
-  TForm& form_;
-  std::span<const Resource> resources_;
+  const FormReader& reader_;
+  const TForm& form_;
   const std::string& file_;
 };
 
@@ -177,61 +178,63 @@ void ApplyFormSetting(TForm& form, const Setting& s) {
   else s.Fail("TForm has no setting " + key);
 }
 
-class Reader {
- public:
-  Reader(TForm& form, std::span<const Resource> resources, const Description& description)
-      : form_(form), resources_(resources), description_(description) {}
-
-  void Read() {
-    const DescriptionObject& root = description_.Root;
-    if (root.ClassName != form_.ClassName())
-      Fail(root.Line, "the window is a " + root.ClassName + ", but the program makes a " +
-                          form_.ClassName());
-    form_.SetName(root.Name);
-    for (const DescriptionSetting& setting : root.Settings)
-      ApplyFormSetting(form_, MakeSetting(setting));
-    for (const DescriptionObject& child : root.Children) ReadChild(child);
-  }
-
- private:
-  [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw EDescriptionError(description_.FileName + ":" + std::to_string(line) + ": " + what);
-  }
-
-  Setting MakeSetting(const DescriptionSetting& setting) const {
-    return Setting(setting, form_, resources_, description_.FileName);
-  }
-
-  void ReadChild(const DescriptionObject& object) {
-    if (!object.Children.empty())
-      Fail(object.Children.front().Line, object.ClassName + " can't hold other objects");
-    if (!names_.insert(object.Name).second || object.Name == form_.Name())
-      Fail(object.Line, "the name " + object.Name + " is used twice");
-    if (object.ClassName == "TImage")
-      return ReadObject(object, form_.AddControl<TImage>(object.Name), ApplyImageSetting);
-    if (object.ClassName == "TTimer")
-      return ReadObject(object, form_.AddTimer(object.Name), ApplyTimerSetting);
-    Fail(object.Line, "unknown class " + object.ClassName);
-  }
-
-  template <class C>
-  void ReadObject(const DescriptionObject& object, C& component,
-                  void (*apply)(C&, const Setting&)) {
-    if (!form_.BindField(component))
-      Fail(object.Line, form_.ClassName() + "'s field " + object.Name + " is not a " +
-                            object.ClassName);
-    for (const DescriptionSetting& setting : object.Settings) apply(component, MakeSetting(setting));
-  }
-
-  TForm& form_;
-  std::span<const Resource> resources_;
-  const Description& description_;
-  std::set<std::string> names_;
-};
+[[noreturn]] void Fail(const Description& description, int line, const std::string& what) {
+  throw EDescriptionError(description.FileName + ":" + std::to_string(line) + ": " + what);
+}
 
 }  // namespace
 
-void ReadForm(TForm& form, std::span<const Resource> resources,
+FormReader::FormReader(TForm& form, std::span<const Resource> resources,
+                       const Description& description)
+    : form_(form), resources_(resources), description_(description) {}
+
+void FormReader::Read() {
+  const DescriptionObject& root = description_.Root;
+  if (root.ClassName != form_.ClassName())
+    Fail(description_, root.Line,
+         "the window is a " + root.ClassName + ", but the program makes a " + form_.ClassName());
+  form_.SetName(root.Name);
+  for (const DescriptionSetting& setting : root.Settings)
+    ApplyFormSetting(form_, Setting(setting, *this, form_, description_.FileName));
+  for (const DescriptionObject& child : root.Children) ReadChild(child);
+}
+
+void FormReader::CreateWindow() { form_.CreateWindow({}); }
+
+TNotifyEvent FormReader::NotifyHandler(const std::string& name) const {
+  const TNotifyEvent* handler = form_.FindNotifyHandler({}, name);
+  return handler ? *handler : nullptr;
+}
+
+TCloseEvent FormReader::CloseHandler(const std::string& name) const {
+  const TCloseEvent* handler = form_.FindCloseHandler({}, name);
+  return handler ? *handler : nullptr;
+}
+
+void FormReader::ReadChild(const DescriptionObject& object) {
+  if (!object.Children.empty())
+    Fail(description_, object.Children.front().Line,
+         object.ClassName + " can't hold other objects");
+  if (!names_.insert(object.Name).second || object.Name == form_.Name())
+    Fail(description_, object.Line, "the name " + object.Name + " is used twice");
+  if (object.ClassName == "TImage")
+    return ReadObject(object, form_.AddControl<TImage>({}, object.Name), ApplyImageSetting);
+  if (object.ClassName == "TTimer")
+    return ReadObject(object, form_.AddTimer({}, object.Name), ApplyTimerSetting);
+  Fail(description_, object.Line, "unknown class " + object.ClassName);
+}
+
+template <class C, class S>
+void FormReader::ReadObject(const DescriptionObject& object, C& component,
+                            void (*apply)(C&, const S&)) {
+  if (!form_.BindField({}, component))
+    Fail(description_, object.Line,
+         form_.ClassName() + "'s field " + object.Name + " is not a " + object.ClassName);
+  for (const DescriptionSetting& setting : object.Settings)
+    apply(component, S(setting, *this, form_, description_.FileName));
+}
+
+void LoadForm(TForm& form, std::span<const Resource> resources,
               std::string_view description_name) {
   const Resource* resource = FindResource(resources, description_name);
   if (!resource)
@@ -240,7 +243,11 @@ void ReadForm(TForm& form, std::span<const Resource> resources,
   const std::string_view text(reinterpret_cast<const char*>(resource->Bytes.data()),
                               resource->Bytes.size());
   const Description description = ParseDescription(text, std::string(description_name));
-  Reader(form, resources, description).Read();
+  FormReader reader(form, resources, description);
+  reader.Read();
+  if (form.Scaled()) ScaleControls(form);
+  reader.CreateWindow();
+  if (form.OnCreate) form.Loop().Guarded([&form] { form.OnCreate(form); });
 }
 
 }  // namespace harbor

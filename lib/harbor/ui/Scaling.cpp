@@ -2,6 +2,8 @@
 
 #include "harbor/text/Font.h"
 #include "harbor/text/FontSize.h"
+#include "harbor/ui/Application.h"
+#include "harbor/ui/Form.h"
 
 namespace harbor {
 
@@ -12,6 +14,25 @@ int MeasureTextHeight(const TFont& font, int described_ppi, int display_ppi) {
                                           described_ppi
                                     : display_ppi;
   return Font::Open(font.Name, FontPixelSize(font.Height, ppi))->TextHeight("0");
+}
+
+void ScaleControls(TForm& form) {
+  const int described = form.TextHeight();
+  const int measured = MeasureTextHeight(form.Font(), form.PixelsPerInch(),
+                                         form.Application().GetDisplay().PixelsPerInch());
+  if (measured == described || described <= 0) return;
+  const auto scale = [&](int edge) {
+    const long long scaled = 2LL * edge * measured;
+    const long long divisor = 2LL * described;
+    return int(scaled >= 0 ? (scaled + described) / divisor
+                           : -((-scaled + described) / divisor));
+  };
+  for (TControl* control : form.Controls()) {
+    const TRect r = control->BoundsRect();
+    const int left = scale(r.Left);
+    const int top = scale(r.Top);
+    control->SetBounds(left, top, scale(r.Right) - left, scale(r.Bottom) - top);
+  }
 }
 
 }  // namespace harbor
