@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "harbor/bmp/LoadPicture.h"
-#include "harbor/ui/FormReader.h"
+#include "harbor/description/FormReader.h"
 
 // The window description and what it names, stored in the program.
 std::span<const harbor::Resource> BlitResources();

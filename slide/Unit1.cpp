@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "harbor/ui/FormReader.h"
+#include "harbor/description/FormReader.h"
 
 // The window description and the two pictures it names, stored in the
 // program.

@@ -4,7 +4,7 @@
 
 #include "TestForm.h"
 #include "harbor/text/FontSize.h"
-#include "harbor/ui/MessageBoxView.h"
+#include "harbor/widgets/MessageBoxView.h"
 
 namespace harbor::testing {
 namespace {

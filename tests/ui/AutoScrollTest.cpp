@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "harbor/ui/AutoScroll.h"
+#include "harbor/app/AutoScroll.h"
 
 namespace harbor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestForm.h"
-#include "harbor/ui/Description.h"
+#include "harbor/description/Description.h"
 
 namespace harbor::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include "harbor/core/Exceptions.h"
 #include "harbor/core/Resources.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
-#include "harbor/ui/Application.h"
-#include "harbor/ui/Form.h"
-#include "harbor/ui/FormReader.h"
-#include "harbor/ui/Image.h"
-#include "harbor/ui/Timer.h"
+#include "harbor/app/Application.h"
+#include "harbor/app/Form.h"
+#include "harbor/description/FormReader.h"
+#include "harbor/app/Image.h"
+#include "harbor/app/Timer.h"
 
 namespace harbor::testing {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Pictures.h"
-#include "harbor/ui/Bevel.h"
+#include "harbor/widgets/Bevel.h"
 
 namespace harbor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Pictures.h"
 #include "harbor/text/Font.h"
-#include "harbor/ui/MessageBoxView.h"
+#include "harbor/widgets/MessageBoxView.h"
 
 namespace harbor {
 namespace {

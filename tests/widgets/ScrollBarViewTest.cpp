@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Pictures.h"
-#include "harbor/ui/ScrollBarView.h"
+#include "harbor/widgets/ScrollBarView.h"
 
 namespace harbor {
 namespace {
