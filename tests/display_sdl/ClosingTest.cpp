@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "display_sdl/XTools.h"
-#include "harbor/display/ScreenDisplay.h"
+#include "harbor/display/screen/ScreenDisplay.h"
 
 namespace harbor::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <iostream>
 
-#include "harbor/display/ScreenDisplay.h"
+#include "harbor/display/screen/ScreenDisplay.h"
 
 int main() {
   try {

@@ -11,7 +11,7 @@
 
 #include "display_sdl/XTools.h"
 #include "harbor/core/Exceptions.h"
-#include "harbor/display/ScreenDisplay.h"
+#include "harbor/display/screen/ScreenDisplay.h"
 
 namespace harbor::testing {
 namespace {

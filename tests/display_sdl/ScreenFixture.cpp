@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "harbor/display/ScreenDisplay.h"
+#include "harbor/display/screen/ScreenDisplay.h"
 
 namespace harbor {
 

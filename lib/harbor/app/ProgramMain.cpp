@@ -4,7 +4,7 @@
 #include <exception>
 #include <iostream>
 
-#include "harbor/display/ScreenDisplay.h"
+#include "harbor/display/screen/ScreenDisplay.h"
 #include "harbor/app/Application.h"
 
 namespace harbor {

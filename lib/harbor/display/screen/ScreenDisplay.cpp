@@ -1,4 +1,4 @@
-#include "harbor/display/ScreenDisplay.h"
+#include "harbor/display/screen/ScreenDisplay.h"
 
 #include "harbor/display/sdl/SdlDisplay.h"
 
