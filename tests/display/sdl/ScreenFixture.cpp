@@ -1,4 +1,4 @@
-#include "display_sdl/ScreenFixture.h"
+#include "display/sdl/ScreenFixture.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "display_sdl/XTools.h"
+#include "display/sdl/XTools.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/screen/ScreenDisplay.h"
 

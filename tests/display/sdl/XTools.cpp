@@ -1,4 +1,4 @@
-#include "display_sdl/XTools.h"
+#include "display/sdl/XTools.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <thread>
 
-#include "display_sdl/ScreenFixture.h"
-#include "display_sdl/XTools.h"
+#include "display/sdl/ScreenFixture.h"
+#include "display/sdl/XTools.h"
 #include "support/PixelMatch.h"
 
 namespace harbor::testing {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "display_sdl/XTools.h"
+#include "display/sdl/XTools.h"
 #include "harbor/display/screen/ScreenDisplay.h"
 
 namespace harbor::testing {

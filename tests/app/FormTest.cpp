@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestForm.h"
+#include "support/TestForm.h"
 #include "support/ScreenCheck.h"
 
 namespace harbor::testing {

@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "TestForm.h"
+#include "support/TestForm.h"
 #include "harbor/text/FontSize.h"
 #include "harbor/widgets/MessageBoxView.h"
 

@@ -2,8 +2,8 @@
 // window exactly where and as large as described, focus given on showing.
 #include <gtest/gtest.h>
 
-#include "display_sdl/ScreenFixture.h"
-#include "display_sdl/XTools.h"
+#include "display/sdl/ScreenFixture.h"
+#include "display/sdl/XTools.h"
 
 namespace harbor::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "display_sdl/ScreenFixture.h"
-#include "display_sdl/XTools.h"
+#include "display/sdl/ScreenFixture.h"
+#include "display/sdl/XTools.h"
 
 namespace harbor::testing {
 namespace {
