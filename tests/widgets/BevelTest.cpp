@@ -11,7 +11,6 @@ namespace {
 using testing::Describe;
 using testing::FirstDifference;
 using testing::MakeFilled;
-using testing::PixelOf;
 
 constexpr Pixel kBackground = 0x00102030;
 

@@ -8,7 +8,6 @@ namespace harbor {
 namespace {
 
 using testing::MakeFilled;
-using testing::PixelOf;
 
 bool Inside(const TRect& inner, const TRect& outer) {
   return inner.Union(outer) == outer;

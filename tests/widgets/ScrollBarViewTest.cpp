@@ -9,7 +9,6 @@ namespace harbor {
 namespace {
 
 using testing::MakeFilled;
-using testing::PixelOf;
 
 constexpr Pixel kSentinel = 0x00123456;
 constexpr auto H = ScrollBarKind::Horizontal;

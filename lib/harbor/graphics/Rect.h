@@ -48,6 +48,11 @@ struct TRect {
     return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
             std::min(Bottom, o.Bottom)};
   }
+  // Moved in by `by` on every side (out for a negative one).
+  constexpr TRect Inset(std::int32_t by) const {
+    return {SaturateToInt32(std::int64_t(Left) + by), SaturateToInt32(std::int64_t(Top) + by),
+            SaturateToInt32(std::int64_t(Right) - by), SaturateToInt32(std::int64_t(Bottom) - by)};
+  }
   constexpr bool Intersects(const TRect& o) const { return !Intersect(o).IsEmpty(); }
   // The smallest rectangle holding both; an empty side is ignored.
   constexpr TRect Union(const TRect& o) const {

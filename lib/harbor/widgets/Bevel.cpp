@@ -1,19 +1,13 @@
 #include "harbor/widgets/Bevel.h"
 
+#include "harbor/graphics/Blit.h"
+
 namespace harbor::bevel {
 
 namespace {
 
-Pixel Resolve(TColor color) {
-  return PixelFromColor(ColorToRGB(color));
-}
-
-TRect Inset(const TRect& r, int by) {
-  return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
-}
-
-void PutPixel(TBitmap& target, int x, int y, Pixel pixel, const TRect& clip) {
-  if (clip.Contains(x, y) && target.BoundsRect().Contains(x, y)) target.ScanLine(y)[x] = pixel;
+void Fill(TBitmap& target, const TRect& rect, TColor color, const TRect& clip) {
+  blit::Fill(target, rect.Intersect(clip), PixelOf(color));
 }
 
 // The step-th pixel of rect's outline, clockwise from the top-left corner.
@@ -31,17 +25,6 @@ TPoint OutlinePoint(const TRect& r, int step) {
 
 }  // namespace
 
-void Fill(TBitmap& target, const TRect& rect, TColor color, const TRect& clip) {
-  const TRect area = rect.Intersect(clip).Intersect(target.BoundsRect());
-  if (area.IsEmpty()) return;
-  const Pixel pixel = Resolve(color);
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    Pixel* row = target.ScanLine(y);
-    for (int x = area.Left; x < area.Right; ++x) row[x] = pixel;
-  }
-  target.Changed();
-}
-
 void Frame(TBitmap& target, const TRect& rect, TColor color, const TRect& clip) {
   Edge3D(target, rect, color, color, clip);
 }
@@ -58,25 +41,25 @@ void Edge3D(TBitmap& target, const TRect& rect, TColor top_left, TColor bottom_r
 void Raised(TBitmap& target, const TRect& rect, Edge edge, const TRect& clip) {
   const bool push = edge == Edge::PushButton;
   Edge3D(target, rect, push ? clBtnHighlight : cl3DLight, cl3DDkShadow, clip);
-  Edge3D(target, Inset(rect, 1), push ? cl3DLight : clBtnHighlight, clBtnShadow, clip);
-  Fill(target, Inset(rect, 2), clBtnFace, clip);
+  Edge3D(target, rect.Inset(1), push ? cl3DLight : clBtnHighlight, clBtnShadow, clip);
+  Fill(target, rect.Inset(2), clBtnFace, clip);
 }
 
 void Pushed(TBitmap& target, const TRect& rect, const TRect& clip) {
   Frame(target, rect, clBtnShadow, clip);
-  Fill(target, Inset(rect, 1), clBtnFace, clip);
+  Fill(target, rect.Inset(1), clBtnFace, clip);
 }
 
 void FocusRect(TBitmap& target, const TRect& rect, const TRect& clip) {
   if (rect.IsEmpty()) return;
-  const Pixel dot = Resolve(clBlack);
+  const Pixel dot = PixelOf(clBlack);
   // Walking the outline once keeps the dots evenly spaced round the corners.
   const int w = rect.Width();
   const int h = rect.Height();
   const int perimeter = w == 1 || h == 1 ? w * h : 2 * (w + h) - 4;
   for (int step = 0; step < perimeter; step += 2) {
     const TPoint p = OutlinePoint(rect, step);
-    PutPixel(target, p.X, p.Y, dot, clip);
+    blit::PutPixel(target, p.X, p.Y, dot, clip);
   }
   target.Changed();
 }

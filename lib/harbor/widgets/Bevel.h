@@ -13,8 +13,6 @@ namespace harbor::bevel {
 // scroll bar arrows and thumbs have it inside a light outer line.
 enum class Edge { PushButton, ScrollPart };
 
-void Fill(TBitmap& target, const TRect& rect, TColor color, const TRect& clip);
-
 // A one-pixel outline just inside rect.
 void Frame(TBitmap& target, const TRect& rect, TColor color, const TRect& clip);
 

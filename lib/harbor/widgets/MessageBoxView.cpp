@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "harbor/graphics/Blit.h"
 #include "harbor/text/TextWrap.h"
 #include "harbor/widgets/Bevel.h"
 #include "harbor/widgets/StopIcon.h"
@@ -25,10 +26,6 @@ int WidestLine(const Font& font, const std::vector<std::string>& lines) {
   int widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, font.TextWidth(line));
   return widest;
-}
-
-TRect Inset(const TRect& r, int by) {
-  return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ int MessageBoxView::Scaled(int pixels_at_11) const {
 
 void MessageBoxView::Paint(TBitmap& client) const {
   const TRect all = client.BoundsRect();
-  bevel::Fill(client, all, clBtnFace, all);
+  blit::Fill(client, all, PixelOf(clBtnFace));
   DrawStopIcon(client, icon_.Left, icon_.Top, icon_.Width(), all);
   int y = text_.Top;
   for (const std::string& line : lines_) {
@@ -77,7 +74,7 @@ void MessageBoxView::Paint(TBitmap& client) const {
 void MessageBoxView::PaintButton(TBitmap& client) const {
   const TRect all = client.BoundsRect();
   bevel::Frame(client, button_, clBlack, all);
-  const TRect face = Inset(button_, 1);
+  const TRect face = button_.Inset(1);
   if (pressed_)
     bevel::Pushed(client, face, all);
   else
@@ -86,8 +83,8 @@ void MessageBoxView::PaintButton(TBitmap& client) const {
   const int caption_x = button_.Left + (button_.Width() - font_.TextWidth(kButtonCaption)) / 2;
   const int caption_y = button_.Top + (button_.Height() - font_.TextHeight(kButtonCaption)) / 2;
   font_.DrawText(client, caption_x + shift, caption_y + shift, kButtonCaption, clBtnText,
-                 Inset(button_, 2).Intersect(all));
-  bevel::FocusRect(client, Inset(button_, kFocusInset), all);
+                 button_.Inset(2).Intersect(all));
+  bevel::FocusRect(client, button_.Inset(kFocusInset), all);
 }
 
 }  // namespace harbor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "harbor/graphics/Blit.h"
 #include "harbor/widgets/Bevel.h"
 
 namespace harbor {
@@ -14,14 +15,6 @@ enum class Hold { Released, Held };
 
 Hold HoldOf(ScrollBarPart pressed, ScrollBarPart part) {
   return pressed == part ? Hold::Held : Hold::Released;
-}
-
-Pixel Resolve(TColor color) {
-  return PixelFromColor(ColorToRGB(color));
-}
-
-void PutPixel(TBitmap& target, int x, int y, Pixel pixel, const TRect& clip) {
-  if (clip.Contains(x, y) && target.BoundsRect().Contains(x, y)) target.ScanLine(y)[x] = pixel;
 }
 
 // A solid triangle of `height` rows, one pixel wide at its tip and two
@@ -38,9 +31,9 @@ void Triangle(TBitmap& target, const TRect& box, Direction direction, int height
     const int line = start + (tip_first ? row : height - 1 - row);
     for (int i = middle - row; i <= middle + row; ++i) {
       if (vertical)
-        PutPixel(target, box.Left + i, box.Top + line, pixel, clip);
+        blit::PutPixel(target, box.Left + i, box.Top + line, pixel, clip);
       else
-        PutPixel(target, box.Left + line, box.Top + i, pixel, clip);
+        blit::PutPixel(target, box.Left + line, box.Top + i, pixel, clip);
     }
   }
 }
@@ -49,9 +42,9 @@ void Arrow(TBitmap& target, const TRect& box, Direction direction, ArrowLook loo
            const TRect& clip) {
   const int height = std::max(1, std::min(box.Width(), box.Height()) / 4);
   if (look == ArrowLook::Enabled)
-    return Triangle(target, box, direction, height, Resolve(clBlack), clip);
-  Triangle(target, box.Offset(1, 1), direction, height, Resolve(clBtnHighlight), clip);
-  Triangle(target, box, direction, height, Resolve(clBtnShadow), clip);
+    return Triangle(target, box, direction, height, PixelOf(clBlack), clip);
+  Triangle(target, box.Offset(1, 1), direction, height, PixelOf(clBtnHighlight), clip);
+  Triangle(target, box, direction, height, PixelOf(clBtnShadow), clip);
 }
 
 void ArrowButton(TBitmap& target, const TRect& box, Direction direction, Hold hold, ArrowLook look,
@@ -71,8 +64,8 @@ void ArrowButton(TBitmap& target, const TRect& box, Direction direction, Hold ho
 void Track(TBitmap& target, const TRect& area, Hold hold, const TRect& clip) {
   const TRect visible = area.Intersect(clip).Intersect(target.BoundsRect());
   if (visible.IsEmpty()) return;
-  Pixel light = Resolve(clBtnHighlight);
-  Pixel face = Resolve(clBtnFace);
+  Pixel light = PixelOf(clBtnHighlight);
+  Pixel face = PixelOf(clBtnFace);
   if (hold == Hold::Held) {
     light = ~light & 0x00FFFFFF;
     face = ~face & 0x00FFFFFF;
@@ -113,7 +106,7 @@ void PaintScrollBar(TBitmap& target, const ScrollBarGeometry& bar, ScrollBarPart
 }
 
 void PaintScrollCorner(TBitmap& target, const TRect& corner) {
-  bevel::Fill(target, corner, clBtnFace, corner);
+  blit::Fill(target, corner, PixelOf(clBtnFace));
 }
 
 }  // namespace harbor
