@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harbor/display/Display.h"
+#include "harbor/graphics/PixelsPerInch.h"
 #include "harbor/app/AutoScroll.h"
 #include "harbor/app/Badge.h"
 #include "harbor/app/Component.h"
@@ -179,7 +180,7 @@ class TForm : public TComponent, private WindowTarget {
   TColor color_ = clBtnFace;
   TFont font_;
   TBorderStyle border_style_ = TBorderStyle::bsSizeable;
-  int pixels_per_inch_ = 96;
+  int pixels_per_inch_ = kDesignPixelsPerInch;
   int text_height_ = 13;
   bool scaled_ = true;
   bool auto_scroll_ = true;

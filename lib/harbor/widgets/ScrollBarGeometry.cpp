@@ -5,6 +5,7 @@
 #include <string>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/graphics/PixelsPerInch.h"
 
 namespace harbor {
 
@@ -20,7 +21,7 @@ std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
 int ScrollBarThickness(int pixels_per_inch) {
   if (pixels_per_inch <= 0)
     throw Exception("Invalid pixels per inch: " + std::to_string(pixels_per_inch));
-  return int(std::max<std::int64_t>(1, MulDivRound(kScrollBarThickness, pixels_per_inch, 96)));
+  return int(std::max<std::int64_t>(1, MulDivRound(kScrollBarThickness, pixels_per_inch, kDesignPixelsPerInch)));
 }
 
 ScrollBarGeometry::ScrollBarGeometry(const TRect& bounds, ScrollBarKind kind,

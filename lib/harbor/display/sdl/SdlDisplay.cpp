@@ -53,7 +53,7 @@ SdlDisplay::SdlDisplay(const std::string& program)
     : session_(program),
       program_(program),
       pixel_scale_(session_.Wayland() ? session_.Wayland()->PixelScale() : 1),
-      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDefaultPixelsPerInch * pixel_scale_),
+      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDesignPixelsPerInch * pixel_scale_),
       presenter_(session_.Wayland() ? MakeSharedMemoryPresenter(program, *session_.Wayland())
                                     : MakeSurfacePresenter(program)) {
   DrawProgramIcon(program_icon_);
