@@ -2,7 +2,6 @@
 
 #include <cwctype>
 #include <filesystem>
-#include <iostream>
 
 #include "harbor/widgets/MessageText.h"
 #include "harbor/app/MessageBoxWindow.h"
@@ -80,11 +79,8 @@ int TApplication::Run(ShowState start) {
   // an icon or on another workspace. The ticks run meanwhile.
   if (main_form_) main_form_->Show(start);
   loop_.RunUntil([this] { return terminated_; });
-  if (loop_.Session() == MessageLoop::SessionState::DisplayLost) {
-    std::cerr << title_ << ": the connection to the display was lost\n";
-    return 1;
-  }
-  return 0;
+  // The display has told the user why.
+  return loop_.Session() == MessageLoop::SessionState::DisplayLost ? 1 : 0;
 }
 
 void TApplication::FormActivated(TForm& form) {

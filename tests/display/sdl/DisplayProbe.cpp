@@ -28,10 +28,7 @@ int main() {
         display->Present(window, client, {&all, 1});
       }
       if (event && event->Kind == harbor::EventKind::Quit) return 0;
-      if (event && event->Kind == harbor::EventKind::DisplayLost) {
-        std::cerr << "display_probe: the connection to the display was lost\n";
-        return 1;
-      }
+      if (event && event->Kind == harbor::EventKind::DisplayLost) return 1;
     }
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';

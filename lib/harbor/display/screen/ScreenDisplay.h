@@ -12,9 +12,10 @@ namespace harbor {
 // Throws Exception with a one-line message, starting with program_name,
 // when there is no display to open.
 //
-// On an X display, losing the connection later ends the process at once
-// with "<program>: the connection to the display was lost" on stderr and
-// status 1: the display library cannot carry on once the connection is gone.
+// Losing the connection later writes "<program>: the connection to the
+// display was lost" on stderr; the display then reports DisplayLost, or, on
+// an X display, ends the process at once with status 1: the display library
+// cannot carry on once the connection is gone.
 std::unique_ptr<Display> OpenScreenDisplay(const std::string& program_name);
 
 }  // namespace harbor

@@ -7,6 +7,7 @@
 
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/ProgramIcon.h"
+#include "harbor/display/sdl/LostDisplay.h"
 #include "harbor/display/sdl/SdlEvents.h"
 #include "harbor/display/sdl/WaylandWindow.h"
 #include "harbor/display/sdl/X11Showing.h"
@@ -317,7 +318,10 @@ std::optional<DisplayEvent> SdlDisplay::IconStateOf(const SDL_Event& event) {
 std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
   FitFramesOn(event);
   if (event.type == SDL_SYSWMEVENT) return IconStateOf(event);
-  if (event.type == SDL_QUIT && session_.DisplayLost()) return DisplayEvent{EventKind::DisplayLost};
+  if (event.type == SDL_QUIT && session_.DisplayLost()) {
+    ReportLostDisplay(program_);
+    return DisplayEvent{EventKind::DisplayLost};
+  }
   if (WaylandConnection* wayland = session_.Wayland();
       wayland && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SHOWN) {
     if (SDL_Window* shown = SDL_GetWindowFromID(event.window.windowID))
