@@ -24,7 +24,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw EDescriptionError(file_name_ + ":" + std::to_string(line) + ": " + what);
+    throw DescriptionError(file_name_, line, what);
   }
   std::vector<Line> SplitLines() const;
   DescriptionObject ParseObject(const std::vector<Line>& lines, std::size_t& at);
@@ -163,6 +163,10 @@ std::string Parser::ParseString(int line, std::string_view text) const {
 }
 
 }  // namespace
+
+EDescriptionError DescriptionError(std::string_view file_name, int line, const std::string& what) {
+  return EDescriptionError(std::string(file_name) + ":" + std::to_string(line) + ": " + what);
+}
 
 Description ParseDescription(std::string_view text, std::string file_name) {
   return Parser(text, std::move(file_name)).Parse();

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "harbor/core/Exceptions.h"
+
 namespace harbor {
 
 // A window description, as read from its text. The text is indented lines:
@@ -43,7 +45,11 @@ struct Description {
   DescriptionObject Root;
 };
 
-// Throws EDescriptionError "<file>:<line>: <what is wrong>".
+// Throws DescriptionError for what it cannot read.
 Description ParseDescription(std::string_view text, std::string file_name);
+
+// The error for what is wrong at a line of a description:
+// EDescriptionError "<file>:<line>: <what is wrong>".
+EDescriptionError DescriptionError(std::string_view file_name, int line, const std::string& what);
 
 }  // namespace harbor

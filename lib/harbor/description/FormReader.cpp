@@ -27,7 +27,7 @@ class Setting {
   const std::string& Key() const { return setting_.Key; }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw EDescriptionError(file_ + ":" + std::to_string(setting_.Line) + ": " + what);
+    throw DescriptionError(file_, setting_.Line, what);
   }
 
   int Integer() const {
@@ -179,7 +179,7 @@ void ApplyFormSetting(TForm& form, const Setting& s) {
 }
 
 [[noreturn]] void Fail(const Description& description, int line, const std::string& what) {
-  throw EDescriptionError(description.FileName + ":" + std::to_string(line) + ": " + what);
+  throw DescriptionError(description.FileName, line, what);
 }
 
 }  // namespace
