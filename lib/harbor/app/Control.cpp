@@ -4,8 +4,10 @@
 
 namespace harbor {
 
-void TControl::Invalidate() {
-  if (visible_) parent_.InvalidateRect(bounds_, Opaque() ? Erase::No : Erase::Yes);
+void TControl::Invalidate() { InvalidateShowing(bounds_); }
+
+void TControl::InvalidateShowing(const TRect& shown) {
+  if (visible_) parent_.InvalidateRect({}, bounds_, Opaque() ? Erase::No : Erase::Yes, shown);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -14,7 +16,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
   bounds_ = bounds;
   Invalidate();
-  parent_.ControlsChanged();
+  parent_.ControlsChanged({});
 }
 
 void TControl::SetVisible(bool visible) {
@@ -22,7 +24,7 @@ void TControl::SetVisible(bool visible) {
   if (!visible) Invalidate();
   visible_ = visible;
   if (visible) Invalidate();
-  parent_.ControlsChanged();
+  parent_.ControlsChanged({});
 }
 
 }  // namespace harbor

@@ -3,14 +3,11 @@
 #include "harbor/graphics/Bitmap.h"
 #include "harbor/graphics/Rect.h"
 #include "harbor/app/Component.h"
+#include "harbor/app/RepaintQueue.h"
 
 namespace harbor {
 
 class TForm;
-
-// Whether a repaint of a control's rectangle first fills it with the
-// window's background: not needed where the control covers it all.
-enum class Erase { No, Yes };
 
 // A control drawn by its window, in the window's client coordinates. Moving,
 // resizing, showing or hiding it marks what changes for the next repaint,
@@ -46,6 +43,9 @@ class TControl : public TComponent {
   void ScrollBy(int dx, int dy) { bounds_ = bounds_.Offset(dx, dy); }
 
  protected:
+  // Marks the whole control for repainting, if it is visible; of it, only
+  // shown can look different, and only that goes to the screen.
+  void InvalidateShowing(const TRect& shown);
   // Whether the control paints every pixel of its rectangle.
   virtual bool Opaque() const { return false; }
 

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-#include "harbor/graphics/Blit.h"
 #include "harbor/app/Application.h"
 #include "harbor/app/Timer.h"
+#include "harbor/widgets/ScrollBarGeometry.h"
 
 namespace harbor {
 
 TForm::TForm(TApplication& application, std::string class_name)
-    : application_(application), class_name_(std::move(class_name)) {}
+    : application_(application),
+      class_name_(std::move(class_name)),
+      bars_(application.Loop(), [this](int dx, int dy) { Scrolled(dx, dy); }) {}
 
 TForm::~TForm() {
   // Timers go first, so none can fire into a half-destroyed form.
@@ -22,37 +24,18 @@ TForm::~TForm() {
 
 MessageLoop& TForm::Loop() { return application_.Loop(); }
 
-void TForm::AddComponent(std::unique_ptr<TComponent> component) {
-  components_.push_back(std::move(component));
-}
-
-TTimer& TForm::AddTimer(Badge<FormReader>, std::string name) {
-  auto timer = std::make_unique<TTimer>(Loop());
-  TTimer& ref = *timer;
-  ref.SetName(std::move(name));
-  AddComponent(std::move(timer));
-  return ref;
-}
-
 TComponent* TForm::FindComponent(std::string_view name) const {
   for (const auto& component : components_)
     if (component->Name() == name) return component.get();
   return nullptr;
 }
 
-const TNotifyEvent* TForm::FindNotifyHandler(Badge<FormReader>, const std::string& name) const {
-  const auto found = notify_handlers_.find(name);
-  return found == notify_handlers_.end() ? nullptr : &found->second;
-}
-
-const TCloseEvent* TForm::FindCloseHandler(Badge<FormReader>, const std::string& name) const {
-  const auto found = close_handlers_.find(name);
-  return found == close_handlers_.end() ? nullptr : &found->second;
-}
-
-bool TForm::BindField(Badge<FormReader>, TComponent& component) {
-  const auto found = fields_.find(component.Name());
-  return found == fields_.end() || found->second(component);
+TTimer& TForm::AddTimer(Badge<FormReader>, std::string name) {
+  auto timer = std::make_unique<TTimer>(Loop());
+  TTimer& ref = *timer;
+  ref.SetName(std::move(name));
+  components_.push_back(std::move(timer));
+  return ref;
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -115,25 +98,13 @@ void TForm::Close() {
     Hide();
 }
 
-void TForm::InvalidateRect(const TRect& rect, Erase erase, const TRect& shown) {
-  const TRect clipped = rect.Intersect(client_.BoundsRect());
-  if (clipped.IsEmpty()) return;
-  const TRect shown_clipped = shown.Intersect(clipped);
-  for (Mark& mark : marks_) {
-    if (mark.Rect == clipped) {
-      if (erase == Erase::Yes) mark.Fill = Erase::Yes;
-      mark.Shown = mark.Shown.Union(shown_clipped.IsEmpty() ? TRect{} : shown_clipped);
-      return;
-    }
-  }
-  marks_.push_back({clipped, erase, shown_clipped.IsEmpty() ? TRect{} : shown_clipped});
+void TForm::InvalidateRect(Badge<TControl>, const TRect& rect, Erase erase, const TRect& shown) {
+  repaint_.Mark(rect, erase, shown, client_.BoundsRect());
 }
 
 void TForm::InvalidateAll() {
-  marks_.clear();
-  InvalidateRect(client_.BoundsRect(), Erase::Yes);
-  bars_dirty_ = true;
-  painted_scroll_.reset();
+  repaint_.MarkAll(client_.BoundsRect());
+  bars_.Invalidate();
 }
 
 // Recomputes the scroll bars after the controls or the client area changed.
@@ -143,37 +114,19 @@ void TForm::Layout() {
   if (!handle_) return;
   TSize extent;
   if (auto_scroll_) {
+    const ScrollLayout& scroll = bars_.Layout();
     for (const TControl* control : controls_) {
       if (!control->Visible()) continue;
-      extent.Width = std::max(extent.Width, control->BoundsRect().Right + scroll_.Horz.Position);
-      extent.Height =
-          std::max(extent.Height, control->BoundsRect().Bottom + scroll_.Vert.Position);
+      extent.Width = std::max(extent.Width, control->BoundsRect().Right + scroll.Horz.Position);
+      extent.Height = std::max(extent.Height, control->BoundsRect().Bottom + scroll.Vert.Position);
     }
   }
-  const ScrollLayout old = scroll_;
-  scroll_ = LayoutScrollBars({client_.Width(), client_.Height()}, extent, BarThickness(),
-                             old.Horz.Position, old.Vert.Position);
-  const int dx = old.Horz.Position - scroll_.Horz.Position;
-  const int dy = old.Vert.Position - scroll_.Vert.Position;
-  if (dx || dy) {
-    for (TControl* control : controls_) control->ScrollBy(dx, dy);
-    InvalidateAll();
-  }
-  // Bars that come and go are settled when the window is next painted, so a
-  // bar that went and came back within one handler costs nothing.
-  bars_dirty_ = true;
+  const int thickness = ScrollBarThickness(application_.GetDisplay().PixelsPerInch());
+  const TPoint moved = bars_.Relayout({client_.Width(), client_.Height()}, extent, thickness);
+  if (moved.X || moved.Y) Scrolled(moved.X, moved.Y);
 }
 
-void TForm::ControlsChanged() { Layout(); }
-
-void TForm::ScrollTo(int horz_position, int vert_position) {
-  const int horz = std::clamp(horz_position, 0, scroll_.Horz.MaxPosition());
-  const int vert = std::clamp(vert_position, 0, scroll_.Vert.MaxPosition());
-  const int dx = scroll_.Horz.Position - horz;
-  const int dy = scroll_.Vert.Position - vert;
-  if (!dx && !dy) return;
-  scroll_.Horz.Position = horz;
-  scroll_.Vert.Position = vert;
+void TForm::Scrolled(int dx, int dy) {
   for (TControl* control : controls_) control->ScrollBy(dx, dy);
   InvalidateAll();
 }
@@ -197,15 +150,15 @@ void TForm::HandleEvent(const DisplayEvent& event) {
       ResizeClient({event.Width, event.Height});
       break;
     case EventKind::Exposed:
-      present_all_ = true;
+      repaint_.PresentAll();
       break;
     case EventKind::MouseDown:
     case EventKind::MouseUp:
     case EventKind::MouseMove:
-      if (takes_input) HandleMouse(event);
+      if (takes_input) bars_.HandleMouse(event);
       break;
     case EventKind::Wheel:
-      if (takes_input) HandleWheel(event);
+      if (takes_input) bars_.HandleWheel(event);
       break;
     case EventKind::KeyDown:
       if (takes_input) HandleKey(event);
@@ -222,48 +175,17 @@ void TForm::HandleKey(const DisplayEvent& event) {
 }
 
 void TForm::PaintPending() {
-  if (marks_.empty() && !bars_dirty_ && !present_all_) return;
-  const bool bars_changed = bars_dirty_ && painted_scroll_ != scroll_;
-  if (bars_changed) MarkUncoveredBars();
-  std::vector<TRect> changed;
-  for (const Mark& mark : marks_) {
-    PaintMark(mark);
-    if (!mark.Shown.IsEmpty()) changed.push_back(mark.Shown);
-  }
-  marks_.clear();
-  if (bars_changed) {
-    PaintScrollBars();
-    for (const TRect& bar : {HorzBarRect(), VertBarRect()})
-      if (!bar.IsEmpty()) changed.push_back(bar);
-    painted_scroll_ = scroll_;
-  }
-  bars_dirty_ = false;
-  if (present_all_) {
-    changed.assign(1, client_.BoundsRect());
-    present_all_ = false;
-  }
+  if (!repaint_.Pending() && !bars_.Dirty()) return;
+  const bool bars_changed = bars_.Changed();
+  if (bars_changed)
+    for (const TRect& uncovered : bars_.Uncovered())
+      repaint_.Mark(uncovered, Erase::Yes, uncovered, client_.BoundsRect());
+  std::vector<TRect> changed =
+      repaint_.PaintMarks(client_, bars_.Layout().ControlArea, color_, controls_);
+  if (bars_changed) bars_.Paint(client_, changed);
+  bars_.Settled();
+  if (repaint_.TakePresentAll()) changed.assign(1, client_.BoundsRect());
   if (!changed.empty()) application_.GetDisplay().Present(handle_, client_, changed);
-}
-
-// Where a bar was painted and the controls now show, they are painted anew.
-void TForm::MarkUncoveredBars() {
-  if (!painted_scroll_) return;
-  const TRect was_area = painted_scroll_->ControlArea;
-  const TRect client = client_.BoundsRect();
-  const TRect right = {was_area.Right, 0, client.Right, client.Bottom};
-  const TRect below = {0, was_area.Bottom, client.Right, client.Bottom};
-  for (const TRect& strip : {right, below}) {
-    const TRect uncovered = strip.Intersect(scroll_.ControlArea);
-    if (!uncovered.IsEmpty()) InvalidateRect(uncovered, Erase::Yes);
-  }
-}
-
-void TForm::PaintMark(const Mark& mark) {
-  const TRect area = mark.Rect.Intersect(scroll_.ControlArea);
-  if (area.IsEmpty()) return;
-  if (mark.Fill == Erase::Yes) blit::Fill(client_, area, PixelFromColor(ColorToRGB(color_)));
-  for (TControl* control : controls_)
-    if (control->Visible() && control->BoundsRect().Intersects(area)) control->Paint(client_, area);
 }
 
 }  // namespace harbor

@@ -1,13 +1,10 @@
+#include "harbor/app/FormScrollBars.h"
+
 #include <algorithm>
 
-#include "harbor/graphics/Blit.h"
-#include "harbor/app/Application.h"
-#include "harbor/app/Form.h"
-#include "harbor/widgets/ScrollBarView.h"
 #include "harbor/app/Timer.h"
+#include "harbor/widgets/ScrollBarView.h"
 
-// The form's scroll bars: where they are, how they look, and what the mouse
-// and the wheel do to them.
 namespace harbor {
 
 namespace {
@@ -29,45 +26,89 @@ TPoint Along(ScrollBarKind kind, TPoint point) {
 
 }  // namespace
 
-int TForm::BarThickness() const {
-  return ScrollBarThickness(application_.GetDisplay().PixelsPerInch());
+FormScrollBars::FormScrollBars(MessageLoop& loop, Scrolled scrolled)
+    : loop_(loop), scrolled_(std::move(scrolled)) {}
+
+FormScrollBars::~FormScrollBars() = default;
+
+TPoint FormScrollBars::Relayout(TSize client, TSize extent, int thickness) {
+  const ScrollLayout old = layout_;
+  client_ = client;
+  layout_ = LayoutScrollBars(client, extent, thickness, old.Horz.Position, old.Vert.Position);
+  // Bars that come and go are settled when the window is next painted, so a
+  // bar that went and came back within one handler costs nothing.
+  dirty_ = true;
+  return {old.Horz.Position - layout_.Horz.Position, old.Vert.Position - layout_.Vert.Position};
 }
 
-TRect TForm::HorzBarRect() const {
-  if (!scroll_.Horz.Visible) return {};
-  return {0, scroll_.ControlArea.Bottom, scroll_.ControlArea.Right, client_.Height()};
+void FormScrollBars::ScrollTo(int horz_position, int vert_position) {
+  const int horz = std::clamp(horz_position, 0, layout_.Horz.MaxPosition());
+  const int vert = std::clamp(vert_position, 0, layout_.Vert.MaxPosition());
+  const int dx = layout_.Horz.Position - horz;
+  const int dy = layout_.Vert.Position - vert;
+  if (!dx && !dy) return;
+  layout_.Horz.Position = horz;
+  layout_.Vert.Position = vert;
+  scrolled_(dx, dy);
 }
 
-TRect TForm::VertBarRect() const {
-  if (!scroll_.Vert.Visible) return {};
-  return {scroll_.ControlArea.Right, 0, client_.Width(), scroll_.ControlArea.Bottom};
+void FormScrollBars::Invalidate() {
+  painted_.reset();
+  dirty_ = true;
 }
 
-ScrollBarGeometry TForm::BarGeometry(ScrollBarKind kind) const {
+TRect FormScrollBars::HorzBarRect() const {
+  if (!layout_.Horz.Visible) return {};
+  return {0, layout_.ControlArea.Bottom, layout_.ControlArea.Right, client_.Height};
+}
+
+TRect FormScrollBars::VertBarRect() const {
+  if (!layout_.Vert.Visible) return {};
+  return {layout_.ControlArea.Right, 0, client_.Width, layout_.ControlArea.Bottom};
+}
+
+ScrollBarGeometry FormScrollBars::BarGeometry(ScrollBarKind kind) const {
   if (kind == ScrollBarKind::Horizontal)
-    return ScrollBarGeometry(HorzBarRect(), kind, InfoOf(scroll_.Horz));
-  return ScrollBarGeometry(VertBarRect(), kind, InfoOf(scroll_.Vert));
+    return ScrollBarGeometry(HorzBarRect(), kind, InfoOf(layout_.Horz));
+  return ScrollBarGeometry(VertBarRect(), kind, InfoOf(layout_.Vert));
 }
 
-void TForm::PaintScrollBars() {
+// Where a bar was painted and the controls now show, they are painted anew.
+std::vector<TRect> FormScrollBars::Uncovered() const {
+  if (!painted_) return {};
+  const TRect was_area = painted_->ControlArea;
+  const TRect right = {was_area.Right, 0, client_.Width, client_.Height};
+  const TRect below = {0, was_area.Bottom, client_.Width, client_.Height};
+  std::vector<TRect> uncovered;
+  for (const TRect& strip : {right, below}) {
+    const TRect shown = strip.Intersect(layout_.ControlArea);
+    if (!shown.IsEmpty()) uncovered.push_back(shown);
+  }
+  return uncovered;
+}
+
+void FormScrollBars::Paint(TBitmap& client, std::vector<TRect>& changed) {
   for (const ScrollBarKind kind : {ScrollBarKind::Horizontal, ScrollBarKind::Vertical}) {
     const ScrollBarGeometry bar = BarGeometry(kind);
     if (bar.Bounds().IsEmpty()) continue;
-    PaintScrollBar(client_, bar, held_bar_ == kind ? held_part_ : ScrollBarPart::None);
+    PaintScrollBar(client, bar, held_bar_ == kind ? held_part_ : ScrollBarPart::None);
   }
-  if (scroll_.Horz.Visible && scroll_.Vert.Visible)
-    PaintScrollCorner(client_, {scroll_.ControlArea.Right, scroll_.ControlArea.Bottom,
-                                client_.Width(), client_.Height()});
+  if (layout_.Horz.Visible && layout_.Vert.Visible)
+    PaintScrollCorner(client, {layout_.ControlArea.Right, layout_.ControlArea.Bottom,
+                               client_.Width, client_.Height});
+  for (const TRect& bar : {HorzBarRect(), VertBarRect()})
+    if (!bar.IsEmpty()) changed.push_back(bar);
+  painted_ = layout_;
 }
 
-void TForm::ScrollAxisTo(ScrollBarKind kind, int position) {
+void FormScrollBars::ScrollAxisTo(ScrollBarKind kind, int position) {
   if (kind == ScrollBarKind::Horizontal)
-    ScrollTo(position, scroll_.Vert.Position);
+    ScrollTo(position, layout_.Vert.Position);
   else
-    ScrollTo(scroll_.Horz.Position, position);
+    ScrollTo(layout_.Horz.Position, position);
 }
 
-void TForm::HandleMouse(const DisplayEvent& event) {
+void FormScrollBars::HandleMouse(const DisplayEvent& event) {
   const TPoint point{event.X, event.Y};
   if (event.Kind == EventKind::MouseUp) return ReleaseBar();
   if (event.Kind == EventKind::MouseMove) {
@@ -82,10 +123,10 @@ void TForm::HandleMouse(const DisplayEvent& event) {
   }
 }
 
-void TForm::PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point) {
+void FormScrollBars::PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point) {
   held_bar_ = kind;
   held_part_ = part;
-  RepaintBars();
+  Invalidate();
   if (part == ScrollBarPart::Thumb) {
     const ScrollBarGeometry bar = BarGeometry(kind);
     const TPoint along = Along(kind, point);
@@ -94,7 +135,7 @@ void TForm::PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point) {
     return;
   }
   StepBar(kind, part);
-  repeat_ = std::make_unique<TTimer>(Loop());
+  repeat_ = std::make_unique<TTimer>(loop_);
   repeat_->SetInterval(kRepeatDelay);
   repeat_->SetOnTimer([this](TObject&) {
     repeat_->SetInterval(kRepeatInterval);
@@ -102,8 +143,8 @@ void TForm::PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point) {
   });
 }
 
-void TForm::StepBar(ScrollBarKind kind, ScrollBarPart part) {
-  const ScrollAxis& axis = kind == ScrollBarKind::Horizontal ? scroll_.Horz : scroll_.Vert;
+void FormScrollBars::StepBar(ScrollBarKind kind, ScrollBarPart part) {
+  const ScrollAxis& axis = kind == ScrollBarKind::Horizontal ? layout_.Horz : layout_.Vert;
   const int page = std::max(kLineStep, axis.Page - kLineStep);
   switch (part) {
     case ScrollBarPart::LessArrow: return ScrollAxisTo(kind, axis.Position - kLineStep);
@@ -114,7 +155,7 @@ void TForm::StepBar(ScrollBarKind kind, ScrollBarPart part) {
   }
 }
 
-void TForm::DragThumb(TPoint point) {
+void FormScrollBars::DragThumb(TPoint point) {
   const ScrollBarGeometry bar = BarGeometry(held_bar_);
   const TPoint along = Along(held_bar_, point);
   const TRect track = bar.TrackRect();
@@ -123,20 +164,20 @@ void TForm::DragThumb(TPoint point) {
   ScrollAxisTo(held_bar_, bar.PositionForThumbOffset(offset));
 }
 
-void TForm::ReleaseBar() {
+void FormScrollBars::ReleaseBar() {
   if (held_part_ == ScrollBarPart::None) return;
   held_part_ = ScrollBarPart::None;
   repeat_.reset();
-  RepaintBars();
+  Invalidate();
 }
 
-void TForm::HandleWheel(const DisplayEvent& event) {
+void FormScrollBars::HandleWheel(const DisplayEvent& event) {
   // The wheel scrolls up and down; with shift held, or with no vertical bar,
   // left and right.
-  const bool sideways = event.Shift || event.WheelX != 0 || !scroll_.Vert.Visible;
+  const bool sideways = event.Shift || event.WheelX != 0 || !layout_.Vert.Visible;
   const int notches = event.WheelX != 0 ? event.WheelX : -event.WheelY;
   ScrollAxisTo(sideways ? ScrollBarKind::Horizontal : ScrollBarKind::Vertical,
-               (sideways ? scroll_.Horz.Position : scroll_.Vert.Position) + notches * kWheelStep);
+               (sideways ? layout_.Horz.Position : layout_.Vert.Position) + notches * kWheelStep);
 }
 
 }  // namespace harbor

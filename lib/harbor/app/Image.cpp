@@ -13,9 +13,7 @@ TImage::TImage(TForm& parent)
 // The whole control is repainted from its picture, but only what the drawing
 // changed can look different, so only that goes to the screen.
 void TImage::Drawn(const TRect& changed) {
-  if (!Visible()) return;
-  const TRect shown = changed.Offset(Left(), Top()).Intersect(BoundsRect());
-  Parent().InvalidateRect(BoundsRect(), Opaque() ? Erase::No : Erase::Yes, shown);
+  InvalidateShowing(changed.Offset(Left(), Top()).Intersect(BoundsRect()));
 }
 
 void TImage::SetPicture(std::unique_ptr<TBitmap> picture) {

@@ -202,12 +202,12 @@ void FormReader::Read() {
 void FormReader::CreateWindow() { form_.CreateWindow({}); }
 
 TNotifyEvent FormReader::NotifyHandler(const std::string& name) const {
-  const TNotifyEvent* handler = form_.FindNotifyHandler({}, name);
+  const TNotifyEvent* handler = form_.Published({}).FindNotifyHandler(name);
   return handler ? *handler : nullptr;
 }
 
 TCloseEvent FormReader::CloseHandler(const std::string& name) const {
-  const TCloseEvent* handler = form_.FindCloseHandler({}, name);
+  const TCloseEvent* handler = form_.Published({}).FindCloseHandler(name);
   return handler ? *handler : nullptr;
 }
 
@@ -227,7 +227,7 @@ void FormReader::ReadChild(const DescriptionObject& object) {
 template <class C, class S>
 void FormReader::ReadObject(const DescriptionObject& object, C& component,
                             void (*apply)(C&, const S&)) {
-  if (!form_.BindField({}, component))
+  if (!form_.Published({}).BindField(component))
     Fail(description_, object.Line,
          form_.ClassName() + "'s field " + object.Name + " is not a " + object.ClassName);
   for (const DescriptionSetting& setting : object.Settings)
