@@ -82,6 +82,10 @@ TEST(FormReader, RejectsWhatTheProgramDoesNotKnowNamingTheLine) {
        "Test.form:2: TTestForm has no handler Tick for OnClose"},
       {"Form1: TTestForm\n  OnActivate = Missing\n",
        "Test.form:2: TTestForm has no handler Missing for OnActivate"},
+      // Nothing would fire it: a window's loss of activation is not an event
+      // of the form.
+      {"Form1: TTestForm\n  OnDeactivate = Activate\n",
+       "Test.form:2: TForm has no setting OnDeactivate"},
       {"Form1: TTestForm\n  Caption = 5\n", "Test.form:2: Caption takes a \"string\""},
       {"Form1: TTestForm\n  Button1: TButton\n", "Test.form:2: unknown class TButton"},
       {"Form1: TTestForm\n  Image1: TImage\n    Interval = 5\n",

@@ -69,7 +69,6 @@ class TForm : public TComponent, private WindowTarget {
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnActivate;
-  TNotifyEvent OnDeactivate;
   TCloseEvent OnClose;
 
   bool Visible() const { return visible_; }

@@ -172,7 +172,6 @@ void ApplyFormSetting(TForm& form, const Setting& s) {
          {"bsDialog", TBorderStyle::bsDialog}}}));
   else if (key == "OnCreate") form.OnCreate = s.NotifyHandler();
   else if (key == "OnActivate") form.OnActivate = s.NotifyHandler();
-  else if (key == "OnDeactivate") form.OnDeactivate = s.NotifyHandler();
   else if (key == "OnClose") form.OnClose = s.CloseHandler();
   else if (key.starts_with("Font.")) ApplyFontSetting(form.Font(), s);
   else s.Fail("TForm has no setting " + key);
