@@ -46,7 +46,6 @@ class TApplication {
     return ref;
   }
   TForm* MainForm() const { return main_form_; }
-  TForm* ActiveForm() const { return active_form_; }
 
   // Shows the main form in the start state and runs the loop until the
   // application is told to end. Returns the exit code: 0, or 1 when the
@@ -55,7 +54,6 @@ class TApplication {
   int Run(ShowState start = ShowState::Normal);
   // Tells the loop to end when it next looks.
   void Terminate() { terminated_ = true; }
-  bool Terminated() const { return terminated_; }
 
   // The failure message box: a modal box over the main form that the loop
   // keeps ticking behind. Returns when the user has dismissed it.

@@ -24,12 +24,6 @@ TForm::~TForm() {
 
 MessageLoop& TForm::Loop() { return application_.Loop(); }
 
-TComponent* TForm::FindComponent(std::string_view name) const {
-  for (const auto& component : components_)
-    if (component->Name() == name) return component.get();
-  return nullptr;
-}
-
 TTimer& TForm::AddTimer(Badge<FormReader>, std::string name) {
   auto timer = std::make_unique<TTimer>(Loop());
   TTimer& ref = *timer;

@@ -65,7 +65,6 @@ class TForm : public TComponent, private WindowTarget {
   void ScrollTo(int horz_position, int vert_position) { bars_.ScrollTo(horz_position, vert_position); }
 
   std::span<TControl* const> Controls() const { return controls_; }
-  TComponent* FindComponent(std::string_view name) const;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnActivate;
@@ -85,7 +84,6 @@ class TForm : public TComponent, private WindowTarget {
   WindowHandle Handle() const { return handle_; }
   TApplication& Application() { return application_; }
   MessageLoop& Loop();
-  const TBitmap& ClientPixels() const { return client_; }
   const std::string& ClassName() const { return class_name_; }
 
   // For the controls: rect is repainted; of it, shown goes to the screen.
