@@ -2,24 +2,17 @@
 
 #include <algorithm>
 
-#include "harbor/text/FontSize.h"
+#include "harbor/app/WindowFont.h"
 
 namespace harbor {
-
-namespace {
-
-std::unique_ptr<Font> BoxFont(Display& display) {
-  return Font::Open("MS Sans Serif", FontPixelSize(-11, display.PixelsPerInch()));
-}
-
-}  // namespace
 
 MessageBoxWindow::MessageBoxWindow(MessageLoop& loop, const std::string& caption,
                                    const std::string& text, WindowHandle owner,
                                    const std::string& class_name)
     : loop_(loop),
       display_(loop.GetDisplay()),
-      font_(BoxFont(display_)),
+      // The box speaks in a window's default font.
+      font_(OpenFont(TFont{}, display_.PixelsPerInch())),
       view_(*font_, text),
       owner_(owner) {
   const TSize client = view_.ClientSize();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "harbor/graphics/Color.h"
+#include "harbor/text/Font.h"
 
 namespace harbor {
 
@@ -13,5 +15,9 @@ struct TFont {
   int Height = -11;  // negative: the characters' height in pixels at PixelsPerInch
   TColor Color = clWindowText;
 };
+
+// Opens font at its size on a display of pixels_per_inch. Throws as
+// Font::Open does.
+std::unique_ptr<Font> OpenFont(const TFont& font, int pixels_per_inch);
 
 }  // namespace harbor

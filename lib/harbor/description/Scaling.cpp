@@ -13,7 +13,7 @@ int MeasureTextHeight(const TFont& font, int described_ppi, int display_ppi) {
   const int ppi = described_ppi > 0 ? (display_ppi * kDesignPixelsPerInch + described_ppi / 2) /
                                           described_ppi
                                     : display_ppi;
-  return Font::Open(font.Name, FontPixelSize(font.Height, ppi))->TextHeight("0");
+  return OpenFont(font, ppi)->TextHeight("0");
 }
 
 void ScaleControls(TForm& form) {
