@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "harbor/bmp/LoadPicture.h"
+#include "harbor/description/FormReader.h"
 
 // The window description and what it names, stored in the program.
 std::span<const harbor::Resource> BlitResources();
@@ -13,7 +14,7 @@ TForm1::TForm1(TApplication& application) : TForm(application, "TForm1") {
   Publish("FormActivate", &TForm1::FormActivate);
   Publish("Timer1Timer", &TForm1::Timer1Timer);
   Publish("FormClose", &TForm1::FormClose);
-  Load(BlitResources(), "Form1.form");
+  LoadForm(*this, BlitResources(), "Form1.form");
 }
 
 void TForm1::FormActivate(TObject&) {

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "harbor/description/FormReader.h"
+
 // The window description and the two pictures it names, stored in the
 // program.
 std::span<const harbor::Resource> SlideResources();
@@ -10,7 +12,7 @@ TForm1::TForm1(TApplication& application) : TForm(application, "TForm1") {
   Publish("Timer1", Timer1);
   Publish("FormCreate", &TForm1::FormCreate);
   Publish("Timer1Timer", &TForm1::Timer1Timer);
-  Load(SlideResources(), "Form1.form");
+  LoadForm(*this, SlideResources(), "Form1.form");
 }
 
 void TForm1::FormCreate(TObject&) { Timer1->SetEnabled(true); }

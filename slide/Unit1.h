@@ -1,9 +1,9 @@
 #pragma once
 
-#include "harbor/ui/Application.h"
-#include "harbor/ui/Form.h"
-#include "harbor/ui/Image.h"
-#include "harbor/ui/Timer.h"
+#include "harbor/app/Application.h"
+#include "harbor/app/Form.h"
+#include "harbor/app/Image.h"
+#include "harbor/app/Timer.h"
 
 using harbor::TApplication;
 using harbor::TForm;

@@ -1,5 +1,5 @@
 #include "Program.h"
-#include "harbor/ui/ProgramMain.h"
+#include "harbor/app/ProgramMain.h"
 
 int main(int, char** argv) {
   return harbor::RunProgramOnScreen(

@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "Unit1.h"
 #include "assets/PictureChecks.h"
+#include "harbor/core/Resources.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
 #include "support/ScreenCheck.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Pictures.h"
-#include "harbor/ui/Bevel.h"
+#include "harbor/widgets/Bevel.h"
 
 namespace harbor {
 namespace {
@@ -11,7 +11,6 @@ namespace {
 using testing::Describe;
 using testing::FirstDifference;
 using testing::MakeFilled;
-using testing::PixelOf;
 
 constexpr Pixel kBackground = 0x00102030;
 

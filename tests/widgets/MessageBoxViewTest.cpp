@@ -2,13 +2,12 @@
 
 #include "Pictures.h"
 #include "harbor/text/Font.h"
-#include "harbor/ui/MessageBoxView.h"
+#include "harbor/widgets/MessageBoxView.h"
 
 namespace harbor {
 namespace {
 
 using testing::MakeFilled;
-using testing::PixelOf;
 
 bool Inside(const TRect& inner, const TRect& outer) {
   return inner.Union(outer) == outer;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "harbor/ui/MessageText.h"
+#include "harbor/widgets/MessageText.h"
 
 namespace harbor {
 namespace {

@@ -10,10 +10,6 @@
 
 namespace harbor::testing {
 
-inline Pixel PixelOf(TColor color) {
-  return PixelFromColor(ColorToRGB(color));
-}
-
 inline void MakeFilled(TBitmap& picture, int width, int height, Pixel fill) {
   picture.SetSize(width, height);
   for (int y = 0; y < height; ++y)

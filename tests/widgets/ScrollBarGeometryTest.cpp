@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harbor/core/Exceptions.h"
-#include "harbor/ui/ScrollBarGeometry.h"
+#include "harbor/widgets/ScrollBarGeometry.h"
 
 namespace harbor {
 namespace {

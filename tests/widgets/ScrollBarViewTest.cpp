@@ -3,13 +3,12 @@
 #include <set>
 
 #include "Pictures.h"
-#include "harbor/ui/ScrollBarView.h"
+#include "harbor/widgets/ScrollBarView.h"
 
 namespace harbor {
 namespace {
 
 using testing::MakeFilled;
-using testing::PixelOf;
 
 constexpr Pixel kSentinel = 0x00123456;
 constexpr auto H = ScrollBarKind::Horizontal;

@@ -207,4 +207,8 @@ void Fill(TBitmap& dst, const TRect& rect, Pixel pixel) {
   dst.Changed();
 }
 
+void PutPixel(TBitmap& dst, int x, int y, Pixel pixel, const TRect& clip) {
+  if (clip.Contains(x, y) && dst.BoundsRect().Contains(x, y)) dst.ScanLine(y)[x] = pixel;
+}
+
 }  // namespace harbor::blit

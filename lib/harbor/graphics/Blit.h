@@ -22,4 +22,9 @@ void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode, c
 
 void Fill(TBitmap& dst, const TRect& rect, Pixel pixel);
 
+// Sets one pixel if it lies inside both clip and dst. Unlike the others, it
+// leaves telling dst of the change (TBitmap::Changed) to the caller, which
+// sets many pixels one by one.
+void PutPixel(TBitmap& dst, int x, int y, Pixel pixel, const TRect& clip);
+
 }  // namespace harbor::blit

@@ -31,7 +31,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
 }
 
 void TCanvas::FillRect(const TRect& rect, TColor color) {
-  blit::Fill(target_.CanvasSurface(), rect, PixelFromColor(ColorToRGB(color)));
+  blit::Fill(target_.CanvasSurface(), rect, PixelOf(color));
   target_.CanvasChanged(rect);
 }
 

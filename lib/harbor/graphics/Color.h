@@ -48,6 +48,8 @@ constexpr Pixel PixelFromRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 constexpr Pixel PixelFromColor(TColor c) {
   return PixelFromRGB(GetRValue(c), GetGValue(c), GetBValue(c));
 }
+// The pixel a colour value draws: system colours resolved, then converted.
+inline Pixel PixelOf(TColor c) { return PixelFromColor(ColorToRGB(c)); }
 constexpr TColor ColorFromPixel(Pixel p) {
   return RGB(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
 }

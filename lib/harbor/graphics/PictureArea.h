@@ -8,12 +8,6 @@
 
 namespace harbor {
 
-struct TSize {
-  int Width = 0;
-  int Height = 0;
-  friend constexpr bool operator==(const TSize&, const TSize&) = default;
-};
-
 // The drawing surface of a picture control. It has no picture until it is
 // first used; then it gets a white one of the size its owner has at that
 // moment. Every drawing on it is reported, with the part of the picture it

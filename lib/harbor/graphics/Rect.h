@@ -20,6 +20,12 @@ struct TPoint {
   friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+  friend constexpr bool operator==(const TSize&, const TSize&) = default;
+};
+
 // Right and Bottom lie one past the last column and row inside.
 struct TRect {
   std::int32_t Left = 0;
@@ -41,6 +47,11 @@ struct TRect {
   constexpr TRect Intersect(const TRect& o) const {
     return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
             std::min(Bottom, o.Bottom)};
+  }
+  // Moved in by `by` on every side (out for a negative one).
+  constexpr TRect Inset(std::int32_t by) const {
+    return {SaturateToInt32(std::int64_t(Left) + by), SaturateToInt32(std::int64_t(Top) + by),
+            SaturateToInt32(std::int64_t(Right) - by), SaturateToInt32(std::int64_t(Bottom) - by)};
   }
   constexpr bool Intersects(const TRect& o) const { return !Intersect(o).IsEmpty(); }
   // The smallest rectangle holding both; an empty side is ignored.

@@ -126,7 +126,7 @@ void Font::DrawText(TBitmap& target, int x, int y, std::string_view utf8, TColor
   if (area.IsEmpty()) return;
   if (SDL_MUSTLOCK(rendered.get()) && SDL_LockSurface(rendered.get()) != 0)
     throw Exception("The text could not be drawn: " + TextLibraryError());
-  BlendSurface(target, *rendered, x, y, PixelFromColor(ColorToRGB(color)), area);
+  BlendSurface(target, *rendered, x, y, PixelOf(color), area);
   if (SDL_MUSTLOCK(rendered.get())) SDL_UnlockSurface(rendered.get());
   target.Changed();
 }

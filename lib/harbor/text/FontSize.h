@@ -1,9 +1,8 @@
 #pragma once
 
-namespace harbor {
+#include "harbor/graphics/PixelsPerInch.h"
 
-// The pixels per inch that window descriptions are written for.
-constexpr int kDesignPixelsPerInch = 96;
+namespace harbor {
 
 // The em size in display pixels of a font height as a window description
 // gives it, for a display of the given pixels per inch:

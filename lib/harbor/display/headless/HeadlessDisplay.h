@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harbor/display/Display.h"
+#include "harbor/graphics/PixelsPerInch.h"
 
 namespace harbor {
 
@@ -19,7 +20,7 @@ class HeadlessDisplay final : public Display {
   enum class Activation { OnShow, ByTestOnly };
 
   struct Options {
-    int PixelsPerInch = 96;
+    int PixelsPerInch = kDesignPixelsPerInch;
     FrameExtents Frame{};
     TRect Screen{0, 0, 1280, 1024};
     Activation ActivateOn = Activation::OnShow;

@@ -7,6 +7,7 @@
 
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/ProgramIcon.h"
+#include "harbor/display/sdl/LostDisplay.h"
 #include "harbor/display/sdl/SdlEvents.h"
 #include "harbor/display/sdl/WaylandWindow.h"
 #include "harbor/display/sdl/X11Showing.h"
@@ -53,7 +54,7 @@ SdlDisplay::SdlDisplay(const std::string& program)
     : session_(program),
       program_(program),
       pixel_scale_(session_.Wayland() ? session_.Wayland()->PixelScale() : 1),
-      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDefaultPixelsPerInch * pixel_scale_),
+      pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDesignPixelsPerInch * pixel_scale_),
       presenter_(session_.Wayland() ? MakeSharedMemoryPresenter(program, *session_.Wayland())
                                     : MakeSurfacePresenter(program)) {
   DrawProgramIcon(program_icon_);
@@ -317,7 +318,10 @@ std::optional<DisplayEvent> SdlDisplay::IconStateOf(const SDL_Event& event) {
 std::optional<DisplayEvent> SdlDisplay::Accept(const SDL_Event& event) {
   FitFramesOn(event);
   if (event.type == SDL_SYSWMEVENT) return IconStateOf(event);
-  if (event.type == SDL_QUIT && session_.DisplayLost()) return DisplayEvent{EventKind::DisplayLost};
+  if (event.type == SDL_QUIT && session_.DisplayLost()) {
+    ReportLostDisplay(program_);
+    return DisplayEvent{EventKind::DisplayLost};
+  }
   if (WaylandConnection* wayland = session_.Wayland();
       wayland && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SHOWN) {
     if (SDL_Window* shown = SDL_GetWindowFromID(event.window.windowID))

@@ -84,7 +84,7 @@ SdlSession::SdlSession(const std::string& program) {
   stale_windows_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotOpen(program, InitFailure(choice.Drivers));
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (driver == "x11") lost_display_.emplace();
+  if (driver == "x11") lost_display_.emplace(program);
   if (driver == "wayland") {
     try {
       wayland_.emplace(program);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "harbor/graphics/Bitmap.h"
-#include "harbor/graphics/PictureArea.h"
 #include "harbor/graphics/Rect.h"
 
 namespace harbor {

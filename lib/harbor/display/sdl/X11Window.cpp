@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "harbor/display/sdl/LostDisplay.h"
 #include "harbor/display/sdl/X11Handle.h"
 
 namespace harbor {
@@ -65,15 +66,13 @@ std::optional<::Window> WindowProperty(::Display* connection, ::Window window, A
   return ::Window(items[0]);
 }
 
-std::string_view ProgramName() {
-  const std::string_view name = program_invocation_short_name;
-  return name.substr(0, name.find('.'));
-}
+// Xlib's I/O error handler is one per process and takes no context, so the
+// name it reports has to live where the callback can find it: the
+// LostDisplayHandler's, while one exists.
+const std::string* lost_display_program = nullptr;
 
-int ReportLostDisplay(::Display*) {
-  const std::string_view name = ProgramName();
-  std::fprintf(stderr, "%.*s: the connection to the display was lost\n", int(name.size()),
-               name.data());
+int EndOnLostDisplay(::Display*) {
+  ReportLostDisplay(lost_display_program ? *lost_display_program : std::string());
   std::_Exit(1);
 }
 
@@ -179,9 +178,15 @@ void MarkAsDialog(SDL_Window* window) {
   XFlush(x11->Connection);
 }
 
-LostDisplayHandler::LostDisplayHandler() : previous_(XSetIOErrorHandler(ReportLostDisplay)) {}
+LostDisplayHandler::LostDisplayHandler(std::string program)
+    : program_(std::move(program)), previous_(XSetIOErrorHandler(EndOnLostDisplay)) {
+  lost_display_program = &program_;
+}
 
-LostDisplayHandler::~LostDisplayHandler() { XSetIOErrorHandler(previous_); }
+LostDisplayHandler::~LostDisplayHandler() {
+  XSetIOErrorHandler(previous_);
+  lost_display_program = nullptr;
+}
 
 namespace {
 

@@ -49,13 +49,15 @@ void MarkAsDialog(SDL_Window* window);
 // it, and the windows could not even be destroyed.
 class LostDisplayHandler {
  public:
-  LostDisplayHandler();
+  // program is the name the message starts with.
+  explicit LostDisplayHandler(std::string program);
   ~LostDisplayHandler();
   LostDisplayHandler(const LostDisplayHandler&) = delete;
   LostDisplayHandler& operator=(const LostDisplayHandler&) = delete;
 
  private:
   using Handler = int (*)(_XDisplay*);
+  std::string program_;
   Handler previous_;
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "harbor/graphics/PixelsPerInch.h"
+
 namespace harbor {
 
-constexpr int kDefaultPixelsPerInch = 96;
-
 // The pixels per inch that the X resources (the RESOURCE_MANAGER text, as
-// xrdb keeps it) give as Xft.dpi, rounded; kDefaultPixelsPerInch when they
+// xrdb keeps it) give as Xft.dpi, rounded; kDesignPixelsPerInch when they
 // give none or nothing usable.
 int DpiFromResources(const char* resources);
 
