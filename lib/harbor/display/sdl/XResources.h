@@ -1,8 +1,8 @@
 #pragma once
 
-namespace harbor {
+#include "harbor/display/XftDpi.h"
 
-constexpr int kDefaultPixelsPerInch = 96;
+namespace harbor {
 
 // The pixels per inch that the X resources (the RESOURCE_MANAGER text, as
 // xrdb keeps it) give as Xft.dpi, rounded; kDefaultPixelsPerInch when they
