@@ -11,6 +11,7 @@ packages=(
   # the real display and the text in our windows
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libx11-dev
   libwayland-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-xrm-dev
   # independent decoders the reader is held against
   imagemagick python3-pil
   # a virtual X server, a window manager and X tools for end-to-end tests

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "display/sdl/XTools.h"
-#include "harbor/display/screen/ScreenDisplay.h"
+#include "harbor/display/sdl/SdlDisplay.h"
 
 namespace harbor::testing {
 namespace {
@@ -42,7 +42,7 @@ bool WakeUpHeldBack() {
 // Returns whether the situation came about; the process ends with whatever
 // status Xlib's error handling leaves it when the display closes.
 bool CloseAfterAStaleWakeUp() {
-  const auto display = OpenScreenDisplay("closing");
+  const auto display = std::make_unique<SdlDisplay>("closing");
   WindowParams params;
   params.Caption = "stale wake-up";
   params.Outer = Bounds(10, 10, 120, 90);

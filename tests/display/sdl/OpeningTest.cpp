@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "display/sdl/ScreenFixture.h"
 #include "display/sdl/XTools.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/screen/ScreenDisplay.h"
@@ -67,7 +68,7 @@ TEST(PixelsPerInch, FollowXftDpiInTheXResources) {
     SCOPED_TRACE(c.resources ? c.resources : "no resources");
     Shell(c.resources ? "echo '" + std::string(c.resources) + "' | xrdb -nocpp -load"
                     : std::string("xrdb -remove"));
-    EXPECT_EQ(OpenScreenDisplay("seablit")->PixelsPerInch(), c.expected);
+    EXPECT_EQ(OpenDisplayUnderTest("seablit")->PixelsPerInch(), c.expected);
   }
 }
 

@@ -191,6 +191,7 @@ TEST_F(ScreenDisplay, WaitingSleepsUntilTheDeadline) {
 // Events the layer has no use for may come faster than they are read; a
 // wait whose deadline has passed still ends after the first of them.
 TEST_F(ScreenDisplay, ADeadlineHoldsThroughAStreamOfIgnoredEvents) {
+  if (!UnderSdl()) GTEST_SKIP() << "a stream pushed into SDL's own queue";
   ShowAndSettle(Open("stream", Bounds(50, 50, 200, 100)));
   for (int i = 0; i < 1000; ++i) {
     SDL_Event ignored{};

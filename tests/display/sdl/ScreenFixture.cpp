@@ -1,9 +1,14 @@
 #include "display/sdl/ScreenFixture.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <sstream>
 
+#include "display/sdl/XTools.h"
 #include "harbor/display/screen/ScreenDisplay.h"
+#include "harbor/display/sdl/SdlDisplay.h"
+#include "harbor/display/xcb/XcbDisplay.h"
 
 namespace harbor {
 
@@ -34,9 +39,34 @@ bool WindowManagerRuns() {
   return wm && std::string(wm) == "openbox";
 }
 
+std::unique_ptr<Display> OpenDisplayUnderTest(const std::string& program) {
+  const char* kind = std::getenv("SEA_E2E_DISPLAY");
+  if (kind && std::string(kind) == "sdl") return std::make_unique<SdlDisplay>(program);
+  if (kind && std::string(kind) == "xcb") return std::make_unique<XcbDisplay>(program);
+  return OpenScreenDisplay(program);
+}
+
+bool UnderSdl() {
+  const char* kind = std::getenv("SEA_E2E_DISPLAY");
+  return kind && std::string(kind) == "sdl";
+}
+
+// The next test's connection may get the same window ids; a window manager
+// still busy letting go of this test's windows would take a new window for
+// the old one, so the test ends once it lists none.
+void ScreenTest::TearDown() {
+  display_.reset();
+  if (!WindowManagerRuns()) return;
+  for (int tries = 0; tries < 250; ++tries) {
+    if (Shell("xprop -root _NET_CLIENT_LIST").find("0x") == std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ADD_FAILURE() << "the window manager still lists windows of the test";
+}
+
 void ScreenTest::SetUp() {
   ASSERT_NE(std::getenv("SEA_E2E_WM"), nullptr) << "run through tests/e2e/with-xvfb.sh";
-  display_ = OpenScreenDisplay("seablit");
+  display_ = OpenDisplayUnderTest("seablit");
 }
 
 WindowHandle ScreenTest::Open(const std::string& caption, const TRect& outer,

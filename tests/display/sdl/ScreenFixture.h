@@ -25,11 +25,18 @@ namespace harbor::testing {
 // Whether the harness (tests/e2e/with-xvfb.sh) runs a window manager.
 bool WindowManagerRuns();
 
+// The display the tests run against, as SEA_E2E_DISPLAY names it: sdl for
+// SDL's, xcb for the direct X display, the one a program would open
+// without it.
+std::unique_ptr<Display> OpenDisplayUnderTest(const std::string& program);
+bool UnderSdl();
+
 // A test on the real X display of the harness, with a log of the events
 // it has waited for.
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   Display& Screen() { return *display_; }
   WindowHandle Open(const std::string& caption, const TRect& outer, WindowHandle owner = 0);

@@ -97,7 +97,11 @@ SDL_SysWMinfo X11InfoOf(WindowHandle window) {
 
 std::string Shell(const std::string& command) { return RunCapturing(command + " 2>&1"); }
 
-unsigned long XWindowOf(WindowHandle window) { return X11InfoOf(window).info.x11.window; }
+// The direct X display names its windows by their X ids.
+unsigned long XWindowOf(WindowHandle window) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return window;
+  return X11InfoOf(window).info.x11.window;
+}
 
 std::string Hex(unsigned long xid) {
   char text[32];

@@ -7,7 +7,7 @@
 
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/ProgramIcon.h"
-#include "harbor/display/sdl/LostDisplay.h"
+#include "harbor/display/LostDisplay.h"
 #include "harbor/display/sdl/SdlEvents.h"
 #include "harbor/display/sdl/WaylandWindow.h"
 #include "harbor/display/sdl/X11Showing.h"

@@ -43,6 +43,10 @@ std::vector<std::string_view> NamedDesktopDrivers(std::string_view requested) {
 
 }  // namespace
 
+bool NamesDesktopDriver(std::string_view requested) {
+  return !NamedDesktopDrivers(requested).empty();
+}
+
 VideoDriverChoice ChooseVideoDrivers(std::string_view requested, std::string_view x_display,
                                      std::string_view wayland_display) {
   std::vector<std::string_view> wanted = NamedDesktopDrivers(requested);

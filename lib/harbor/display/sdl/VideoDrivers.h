@@ -16,6 +16,10 @@ struct VideoDriverChoice {
   std::string MissingVariable;  // then the variable that would have given one
 };
 
+// Whether the user's SDL_VIDEODRIVER names x11 or wayland: a choice of
+// SDL's own drivers for this display.
+bool NamesDesktopDriver(std::string_view requested);
+
 VideoDriverChoice ChooseVideoDrivers(std::string_view requested, std::string_view x_display,
                                      std::string_view wayland_display);
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harbor/display/sdl/LostDisplay.h"
+#include "harbor/display/LostDisplay.h"
 #include "harbor/display/sdl/X11Handle.h"
 
 namespace harbor {

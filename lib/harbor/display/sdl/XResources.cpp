@@ -3,8 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -20,17 +18,6 @@ struct DisplayCloser {
   void operator()(::Display* display) const { XCloseDisplay(display); }
 };
 
-// Fractional values are common (Xft.dpi: 144.5); anything else after the
-// number, or a value no screen has, is not a setting we can use.
-int ParseDpi(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  double dpi = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
-  if (error != std::errc() || end != text.data() + text.size()) return kDesignPixelsPerInch;
-  if (!(dpi >= 1 && dpi <= 10000)) return kDesignPixelsPerInch;
-  return int(std::lround(dpi));
-}
-
 }  // namespace
 
 int DpiFromResources(const char* resources) {
@@ -43,7 +30,7 @@ int DpiFromResources(const char* resources) {
   XrmValue value{};
   if (!XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) || !value.addr)
     return kDesignPixelsPerInch;
-  return ParseDpi(std::string_view(value.addr));
+  return PixelsPerInchFromXftDpi(value.addr);
 }
 
 int ReadXftDpi() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harbor/graphics/PixelsPerInch.h"
+#include "harbor/display/XftDpi.h"
 
 namespace harbor {
 

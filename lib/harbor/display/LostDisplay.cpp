@@ -1,4 +1,4 @@
-#include "harbor/display/sdl/LostDisplay.h"
+#include "harbor/display/LostDisplay.h"
 
 #include <cstdio>
 
