@@ -29,7 +29,11 @@ std::vector<TRect> RepaintQueue::PaintMarks(TBitmap& client, const TRect& area, 
   std::vector<TRect> shown;
   for (const Marked& mark : marks_) {
     if (!mark.Shown.IsEmpty()) shown.push_back(mark.Shown);
-    const TRect painted = mark.Rect.Intersect(area);
+    // A mark repaints its whole rectangle, but only what it shows can come
+    // out different: every change marks what it shows. So only that is
+    // painted, which gives the same pixels for a fraction of the copying
+    // (a moving picture on a large control changes a small part of it).
+    const TRect painted = mark.Shown.Intersect(area);
     if (painted.IsEmpty()) continue;
     if (mark.Fill == Erase::Yes) blit::Fill(client, painted, PixelOf(background));
     for (TControl* control : controls)

@@ -31,8 +31,8 @@ class RepaintQueue {
   bool Pending() const { return !marks_.empty() || present_all_; }
 
   // Repaints each mark within area: the background where it is erased,
-  // then the visible controls over it. Forgets the marks, and returns what
-  // they show.
+  // then the visible controls over it, where the mark shows anything.
+  // Forgets the marks, and returns what they show.
   std::vector<TRect> PaintMarks(TBitmap& client, const TRect& area, TColor background,
                                 std::span<TControl* const> controls);
   // Whether everything is to be presented; forgets it.

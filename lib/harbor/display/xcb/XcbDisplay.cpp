@@ -362,43 +362,54 @@ void XcbDisplay::FitFrame(xcb_window_t window, WindowState& state) {
   xcb_flush(connection_.Get());
 }
 
-std::optional<XcbDisplay::EventPtr> XcbDisplay::NextEvent() {
+// Events already read, without reading: the socket is read only once poll
+// has said there is something to read, so an idle tick costs no failed
+// read.
+std::optional<XcbDisplay::EventPtr> XcbDisplay::NextQueuedEvent() {
   if (!held_.empty()) {
     EventPtr event = std::move(held_.front());
     held_.pop_front();
     return event;
   }
-  if (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get()))
+  if (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_.Get()))
     return EventPtr(event, &std::free);
   return std::nullopt;
 }
 
 // Sleeps until the server sends something, a signal comes or the deadline
-// passes; false when the deadline has passed.
-bool XcbDisplay::WaitForTraffic(std::optional<TimePoint> deadline) {
+// passes, and reads what came.
+XcbDisplay::Traffic XcbDisplay::WaitForTraffic(std::optional<TimePoint> deadline) {
   const int timeout = TimeoutFor(deadline, Now());
-  if (timeout == 0) return false;
+  if (timeout == 0) return Traffic::None;
   xcb_flush(connection_.Get());
   pollfd watched[] = {{xcb_get_file_descriptor(connection_.Get()), POLLIN, 0},
                       {signals_.Descriptor(), POLLIN, 0}};
-  return poll(watched, 2, timeout) != 0;
+  if (poll(watched, 2, timeout) <= 0) return Traffic::None;
+  if (watched[1].revents && signals_.Take()) return Traffic::Signal;
+  if (watched[0].revents)
+    if (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get()))
+      held_.push_back(EventPtr(event, &std::free));
+  return Traffic::Some;
 }
 
 // The deadline is looked at after every event the layer has no use for
 // too: a stream of them would otherwise hold back the timers for as long
-// as it lasts.
+// as it lasts. A signal that came before the wait ends it at once: its
+// descriptor is readable.
 std::optional<DisplayEvent> XcbDisplay::WaitEvent(std::optional<TimePoint> deadline) {
   for (;;) {
-    if (signals_.Take()) return DisplayEvent{EventKind::Quit};
-    if (auto event = NextEvent()) {
+    if (auto event = NextQueuedEvent()) {
       if (auto accepted = Accept(**event)) return accepted;
     } else if (connection_.Lost()) {
       ReportLostDisplay(program_);
       return DisplayEvent{EventKind::DisplayLost};
-    } else if (!WaitForTraffic(deadline)) {
-      return std::nullopt;
+    } else {
+      const Traffic traffic = WaitForTraffic(deadline);
+      if (traffic == Traffic::Signal) return DisplayEvent{EventKind::Quit};
+      if (traffic == Traffic::None) return std::nullopt;
+      continue;
     }
-    if (deadline && Now() >= *deadline && held_.empty()) return std::nullopt;
+    if (deadline && Now() >= *deadline) return std::nullopt;
   }
 }
 

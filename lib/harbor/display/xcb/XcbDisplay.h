@@ -86,8 +86,9 @@ class XcbDisplay final : public Display {
   void FitFrame(xcb_window_t window, WindowState& state);
   void WaitUntilRead(XcbImage& image);
   bool TakeCompletion(const xcb_generic_event_t& event);
-  std::optional<EventPtr> NextEvent();
-  bool WaitForTraffic(std::optional<TimePoint> deadline);
+  enum class Traffic { None, Some, Signal };
+  std::optional<EventPtr> NextQueuedEvent();
+  Traffic WaitForTraffic(std::optional<TimePoint> deadline);
   std::optional<DisplayEvent> Accept(xcb_generic_event_t& event);
   std::optional<DisplayEvent> AcceptProperty(const xcb_property_notify_event_t& event);
   std::optional<DisplayEvent> AcceptMessage(const xcb_client_message_event_t& event);
