@@ -194,9 +194,9 @@ def observe(process, spec, seconds, started, xserver):
     time.sleep(max(0.0, started + SETTLE_SECONDS - time.monotonic()))
 
     run = spec["run"]()
-    xserver.count_ticks(run, window, 0)
     steady_from = time.monotonic()
     cpu_from, x_from = cpu_ms_so_far(process.pid), xserver.cpu_ms()
+    xserver.count_ticks(run, window, 0)
     ticks, last = 0, steady_from
     end = started + seconds
     while time.monotonic() < end:

@@ -23,6 +23,10 @@ constexpr std::uint32_t kEventMask =
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
     XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_PROPERTY_CHANGE;
 
+// How near a deadline must be for the wait to sleep through the server's
+// traffic (WaitForTraffic): a tick of the fastest timer the programs run.
+constexpr Milliseconds kCoalesceWithin{50};
+
 // Whole milliseconds to wait, rounded up so that a wait never ends just
 // before the deadline and has to be repeated at once; -1 waits for ever.
 int TimeoutFor(std::optional<TimePoint> deadline, TimePoint now) {
@@ -377,19 +381,29 @@ std::optional<XcbDisplay::EventPtr> XcbDisplay::NextQueuedEvent() {
 }
 
 // Sleeps until the server sends something, a signal comes or the deadline
-// passes, and reads what came.
+// passes, and reads what came. A deadline within kCoalesceWithin is slept
+// through whatever the server sends, and what it sent is read then: at a
+// timer's pace that is mostly its word that it has read the last present,
+// and waking for it would double the program's wake-ups. A window's events
+// wait at most that long; a lost connection and a signal still end the
+// sleep at once.
 XcbDisplay::Traffic XcbDisplay::WaitForTraffic(std::optional<TimePoint> deadline) {
   const int timeout = TimeoutFor(deadline, Now());
-  if (timeout == 0) return Traffic::None;
-  xcb_flush(connection_.Get());
-  pollfd watched[] = {{xcb_get_file_descriptor(connection_.Get()), POLLIN, 0},
-                      {signals_.Descriptor(), POLLIN, 0}};
-  if (poll(watched, 2, timeout) <= 0) return Traffic::None;
-  if (watched[1].revents && signals_.Take()) return Traffic::Signal;
-  if (watched[0].revents)
-    if (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get()))
-      held_.push_back(EventPtr(event, &std::free));
-  return Traffic::Some;
+  const bool coalesce = timeout >= 0 && timeout <= kCoalesceWithin.count();
+  if (timeout != 0) {
+    xcb_flush(connection_.Get());
+    pollfd watched[] = {
+        {xcb_get_file_descriptor(connection_.Get()), short(coalesce ? 0 : POLLIN), 0},
+        {signals_.Descriptor(), POLLIN, 0}};
+    const int ready = poll(watched, 2, timeout);
+    if (ready > 0 && watched[1].revents && signals_.Take()) return Traffic::Signal;
+    if (ready <= 0 && !coalesce) return Traffic::None;
+  }
+  if (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get())) {
+    held_.push_back(EventPtr(event, &std::free));
+    return Traffic::Some;
+  }
+  return Traffic::None;
 }
 
 // The deadline is looked at after every event the layer has no use for
