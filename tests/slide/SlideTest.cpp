@@ -167,7 +167,7 @@ TEST(Seaslide, UnderALastingScrollBarScrollingBackCanStopTheShipForGood) {
       EXPECT_EQ(form.Image2->Left(), 112);
       return tick < *stopped_at + 5;
     }
-    if (!scrolled_back && form.Image2->Left() + form.HorzScrollBar().Position >= 410) {
+    if (!scrolled_back && form.Image2->Left() + form.HorzScrollBar().Info.Position >= 410) {
       run.display.Wheel(window, 0, 10, true);
       scrolled_back = true;
     }
@@ -176,7 +176,7 @@ TEST(Seaslide, UnderALastingScrollBarScrollingBackCanStopTheShipForGood) {
   run.RunUntil(Milliseconds(300 * 200));
   ASSERT_TRUE(stopped_at.has_value());
   EXPECT_TRUE(scrolled_back);
-  EXPECT_EQ(form.HorzScrollBar().Position, 0);
+  EXPECT_EQ(form.HorzScrollBar().Info.Position, 0);
 }
 
 TEST(Seaslide, OnADisplayWhoseFontMeasuresSixteenTheControlsGrowButTheStepStays) {

@@ -111,8 +111,10 @@ void TForm::Layout() {
     const ScrollLayout& scroll = bars_.Layout();
     for (const TControl* control : controls_) {
       if (!control->Visible()) continue;
-      extent.Width = std::max(extent.Width, control->BoundsRect().Right + scroll.Horz.Position);
-      extent.Height = std::max(extent.Height, control->BoundsRect().Bottom + scroll.Vert.Position);
+      extent.Width =
+          std::max(extent.Width, control->BoundsRect().Right + scroll.Horz.Info.Position);
+      extent.Height =
+          std::max(extent.Height, control->BoundsRect().Bottom + scroll.Vert.Info.Position);
     }
   }
   const int thickness = ScrollBarThickness(application_.GetDisplay().PixelsPerInch());
