@@ -1,24 +1,25 @@
 #include "harbor/text/Font.h"
 
-#include <SDL2/SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/text/Utf8.h"
 
 namespace harbor {
 
 namespace {
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+// FreeType's sizes are in 64ths of a pixel; a line box takes whole pixels,
+// rounded up, as text libraries lay lines out.
+int CeilPixels(FT_Pos value) { return int((value + 63) >> 6); }
 
-std::string TextLibraryError() {
-  return TTF_GetError();
+std::string FreeTypeError(FT_Error error) {
+  const char* text = FT_Error_String(error);
+  return text ? text : "error " + std::to_string(error);
 }
 
 // Straight alpha over an opaque destination, rounded to nearest.
@@ -32,55 +33,37 @@ Pixel Blend(Pixel dst, Pixel color, std::uint32_t alpha) {
   return out;
 }
 
-// The rendered text is 32-bit ARGB with the coverage in alpha.
-void BlendSurface(TBitmap& target, const SDL_Surface& text, int x, int y, Pixel color,
-                  const TRect& area) {
-  const auto* base = static_cast<const std::uint8_t*>(text.pixels);
-  for (int ty = area.Top; ty < area.Bottom; ++ty) {
-    const auto* row = base + std::size_t(ty - y) * std::size_t(text.pitch);
-    Pixel* out = target.ScanLine(ty);
-    for (int tx = area.Left; tx < area.Right; ++tx) {
-      std::uint32_t argb = 0;
-      std::memcpy(&argb, row + std::size_t(tx - x) * sizeof argb, sizeof argb);
-      const std::uint32_t alpha = argb >> 24;
-      if (alpha != 0) out[tx] = Blend(out[tx], color, alpha);
-    }
+// Blends one rendered glyph's coverage at (left, top) of target, inside area.
+void BlendGlyph(TBitmap& target, const FT_Bitmap& coverage, int left, int top, Pixel color,
+                const TRect& area) {
+  const TRect ink = Bounds(left, top, int(coverage.width), int(coverage.rows)).Intersect(area);
+  for (int y = ink.Top; y < ink.Bottom; ++y) {
+    const unsigned char* row = coverage.buffer + std::ptrdiff_t(y - top) * coverage.pitch;
+    Pixel* out = target.ScanLine(y);
+    for (int x = ink.Left; x < ink.Right; ++x)
+      if (const std::uint32_t alpha = row[x - left]) out[x] = Blend(out[x], color, alpha);
   }
-}
-
-// White text, so that only the coverage matters; in the one layout the
-// blending reads.
-Surface Render(TTF_Font* font, std::string_view utf8) {
-  const std::string text(utf8);
-  Surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
-  if (!rendered) throw Exception("The text could not be drawn: " + TextLibraryError());
-  if (rendered->format->format == SDL_PIXELFORMAT_ARGB8888) return rendered;
-  Surface converted(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!converted) throw Exception("The text could not be drawn: " + TextLibraryError());
-  return converted;
 }
 
 }  // namespace
 
-Font::LibraryUse::LibraryUse() {
-  if (TTF_Init() != 0) throw Exception("The text library could not start: " + TextLibraryError());
-}
-
-Font::LibraryUse::~LibraryUse() {
-  TTF_Quit();
-}
-
-Font::Font(const FontFile& file, int pixel_size)
-    : font_(TTF_OpenFontIndex(file.Path.c_str(), pixel_size, file.Index)),
-      path_(file.Path),
-      pixel_size_(pixel_size) {
-  if (!font_)
-    throw Exception("The font file \"" + file.Path +
-                    "\" could not be opened: " + TextLibraryError());
+Font::Font(FT_Library library, FT_Face face, std::string path, int pixel_size)
+    : library_(library), face_(face), path_(std::move(path)), pixel_size_(pixel_size) {
+  const FT_Fixed scale = face_->size->metrics.y_scale;
+  if (FT_IS_SCALABLE(face_)) {
+    ascent_ = CeilPixels(FT_MulFix(face_->ascender, scale));
+    height_ = CeilPixels(FT_MulFix(face_->ascender - face_->descender, scale));
+    line_skip_ = CeilPixels(FT_MulFix(face_->height, scale));
+  } else {
+    ascent_ = CeilPixels(face_->size->metrics.ascender);
+    height_ = CeilPixels(face_->size->metrics.ascender - face_->size->metrics.descender);
+    line_skip_ = CeilPixels(face_->size->metrics.height);
+  }
 }
 
 Font::~Font() {
-  TTF_CloseFont(font_);
+  FT_Done_Face(face_);
+  FT_Done_FreeType(library_);
 }
 
 std::unique_ptr<Font> Font::Open(const std::string& family, int pixel_size) {
@@ -90,44 +73,75 @@ std::unique_ptr<Font> Font::Open(const std::string& family, int pixel_size) {
 std::unique_ptr<Font> Font::OpenFile(const FontFile& file, int pixel_size) {
   if (pixel_size < 1 || pixel_size > kMaxPixelSize)
     throw Exception("Invalid font size: " + std::to_string(pixel_size));
-  return std::unique_ptr<Font>(new Font(file, pixel_size));
+  FT_Library library = nullptr;
+  if (const FT_Error error = FT_Init_FreeType(&library))
+    throw Exception("The text library could not start: " + FreeTypeError(error));
+  FT_Face face = nullptr;
+  FT_Error error = FT_New_Face(library, file.Path.c_str(), file.Index, &face);
+  if (!error) error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixel_size));
+  if (error) {
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    throw Exception("The font file \"" + file.Path + "\" could not be opened: " +
+                    FreeTypeError(error));
+  }
+  return std::unique_ptr<Font>(new Font(library, face, file.Path, pixel_size));
 }
 
-Font::Size Font::Measure(std::string_view utf8) const {
-  const std::string text(utf8);
-  int width = 0;
-  int height = 0;
-  if (TTF_SizeUTF8(font_, text.c_str(), &width, &height) != 0)
-    throw Exception("The text could not be measured: " + TextLibraryError());
-  return {width, height};
+// A glyph the face cannot load takes no room and shows nothing, as a
+// missing character would.
+template <class Place>
+Font::Reach Font::Walk(std::string_view utf8, bool render, Place place) const {
+  const FT_Int32 flags = FT_LOAD_DEFAULT | (render ? FT_LOAD_RENDER : 0);
+  const bool kerning = FT_HAS_KERNING(face_);
+  Reach reach;
+  FT_Pos pen = 0;
+  FT_UInt previous = 0;
+  while (!utf8.empty()) {
+    const FT_UInt glyph = FT_Get_Char_Index(face_, FT_ULong(TakeCodePoint(utf8)));
+    if (kerning && previous && glyph) {
+      FT_Vector delta{};
+      if (!FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &delta)) pen += delta.x;
+    }
+    previous = glyph;
+    if (FT_Load_Glyph(face_, glyph, flags)) continue;
+    const FT_GlyphSlot slot = face_->glyph;
+    const int x = int(pen >> 6);
+    const int ink_left = x + int(slot->metrics.horiBearingX >> 6);
+    const int ink_right = ink_left + CeilPixels(slot->metrics.width);
+    pen += slot->advance.x;
+    reach.Left = std::min(reach.Left, ink_left);
+    reach.Right = std::max({reach.Right, ink_right, CeilPixels(pen)});
+    place(x, *slot);
+  }
+  return reach;
 }
 
-int Font::TextHeight(std::string_view utf8) const {
-  return Measure(utf8).Height;
-}
+int Font::TextHeight(std::string_view) const { return height_; }
 
 int Font::TextWidth(std::string_view utf8) const {
-  return Measure(utf8).Width;
+  const Reach reach = Walk(utf8, false, [](int, const FT_GlyphSlotRec&) {});
+  return reach.Right - reach.Left;
 }
 
-int Font::LineHeight() const {
-  return TTF_FontLineSkip(font_);
-}
+int Font::LineHeight() const { return line_skip_; }
 
+// Ink that reaches left of the pen's start is drawn too, the line moved
+// right by it, so that a line's box holds all of its ink.
 void Font::DrawText(TBitmap& target, int x, int y, std::string_view utf8, TColor color,
                     const TRect& clip) const {
   if (utf8.empty()) return;
-  const Size size = Measure(utf8);
-  const TRect visible =
-      Bounds(x, y, size.Width, size.Height).Intersect(clip).Intersect(target.BoundsRect());
-  if (visible.IsEmpty()) return;
-  const Surface rendered = Render(font_, utf8);
-  const TRect area = visible.Intersect(Bounds(x, y, rendered->w, rendered->h));
+  const Reach reach = Walk(utf8, false, [](int, const FT_GlyphSlotRec&) {});
+  const TRect area = Bounds(x, y, reach.Right - reach.Left, height_)
+                         .Intersect(clip)
+                         .Intersect(target.BoundsRect());
   if (area.IsEmpty()) return;
-  if (SDL_MUSTLOCK(rendered.get()) && SDL_LockSurface(rendered.get()) != 0)
-    throw Exception("The text could not be drawn: " + TextLibraryError());
-  BlendSurface(target, *rendered, x, y, PixelOf(color), area);
-  if (SDL_MUSTLOCK(rendered.get())) SDL_UnlockSurface(rendered.get());
+  const Pixel ink = PixelFromColor(ColorToRGB(color));
+  const int origin = x - reach.Left;
+  Walk(utf8, true, [&](int pen, const FT_GlyphSlotRec& slot) {
+    BlendGlyph(target, slot.bitmap, origin + pen + slot.bitmap_left, y + ascent_ - slot.bitmap_top,
+               ink, area);
+  });
   target.Changed();
 }
 

@@ -9,13 +9,15 @@
 #include "harbor/graphics/Rect.h"
 #include "harbor/text/FontFile.h"
 
-struct _TTF_Font;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace harbor {
 
-// An open face at one pixel size, measuring and drawing UTF-8 text. Any
-// number of fonts may be open at once; the text library stays loaded while
-// one is.
+// An open face at one pixel size, measuring and drawing UTF-8 text with
+// FreeType: glyphs hinted and antialiased, placed by their advances and the
+// face's kerning. Any number of fonts may be open at once, each with a
+// FreeType instance of its own.
 class Font {
  public:
   static constexpr int kMaxPixelSize = 2048;
@@ -47,27 +49,27 @@ class Font {
                 const TRect& clip) const;
 
  private:
-  // Holds one reference to the text library; TTF_Init and TTF_Quit count.
-  class LibraryUse {
-   public:
-    LibraryUse();
-    ~LibraryUse();
-    LibraryUse(const LibraryUse&) = delete;
-    LibraryUse& operator=(const LibraryUse&) = delete;
+  Font(FT_LibraryRec_* library, FT_FaceRec_* face, std::string path, int pixel_size);
+
+  // A line's reach from where its pen starts: from its leftmost ink, which
+  // may lie left of the start, to the further of its rightmost ink and its
+  // last advance.
+  struct Reach {
+    int Left = 0;
+    int Right = 0;
   };
+  // Lays the text out glyph by glyph, rendering each where render is set,
+  // and hands each to place with its pen position in pixels.
+  template <class Place>
+  Reach Walk(std::string_view utf8, bool render, Place place) const;
 
-  Font(const FontFile& file, int pixel_size);
-
-  struct Size {
-    int Width;
-    int Height;
-  };
-  Size Measure(std::string_view utf8) const;
-
-  LibraryUse library_;
-  _TTF_Font* font_;
+  FT_LibraryRec_* library_;
+  FT_FaceRec_* face_;
   std::string path_;
   int pixel_size_;
+  int ascent_ = 0;
+  int height_ = 0;
+  int line_skip_ = 0;
 };
 
 }  // namespace harbor
