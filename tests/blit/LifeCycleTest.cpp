@@ -3,6 +3,8 @@
 
 #include "Program.h"
 #include "SceneFixture.h"
+#include "ShipIcon.h"
+#include "support/PixelMatch.h"
 
 namespace harbor::testing {
 namespace {
@@ -18,6 +20,9 @@ TEST(Seablit, RunsFromStartToExitCodeZeroWithItsWindow) {
     const auto& state = d.Window(window);
     EXPECT_EQ(state.Params.Caption, "Движение судна");
     EXPECT_EQ(state.Params.ClassName, "seablit");
+    TBitmap ship;
+    seaships::DrawShipIcon(ship);
+    EXPECT_TRUE(SamePicture(state.Icon, ship));
     EXPECT_EQ(state.Params.Outer, Bounds(241, 190, 372, 292));
     EXPECT_TRUE(state.Params.Sizeable);
     d.RequestClose(window);

@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "Program.h"
+#include "ShipIcon.h"
 #include "Unit1.h"
 #include "assets/PictureChecks.h"
 #include "harbor/core/Resources.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
+#include "support/PixelMatch.h"
 #include "support/ScreenCheck.h"
 #include "support/TempDir.h"
 
@@ -203,6 +205,9 @@ TEST(Seaslide, RunsFromAnEmptyFolderToExitCodeZero) {
     const WindowHandle window = d.Windows().front();
     EXPECT_EQ(d.Window(window).Params.Caption, "Form1");
     EXPECT_EQ(d.Window(window).Params.Outer, Bounds(192, 114, 338, 308));
+    TBitmap ship;
+    seaships::DrawShipIcon(ship);
+    EXPECT_TRUE(SamePicture(d.Window(window).Icon, ship));
     d.RequestClose(window);
   });
   display.EndAt(5s);

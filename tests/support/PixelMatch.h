@@ -36,4 +36,13 @@ inline ::testing::AssertionResult HasPixels(const TBitmap& picture, int width, i
   return ::testing::AssertionSuccess();
 }
 
+// The picture has expected's size, pixels and see-through key; otherwise
+// names what differs first.
+inline ::testing::AssertionResult SamePicture(const TBitmap& actual, const TBitmap& expected) {
+  if (actual.Transparent() != expected.Transparent() ||
+      (expected.Transparent() && actual.TransparentColor() != expected.TransparentColor()))
+    return ::testing::AssertionFailure() << "not see-through where expected";
+  return HasPixels(actual, expected.Width(), expected.Height(), expected.PixelData());
+}
+
 }  // namespace harbor::testing

@@ -59,6 +59,7 @@ void TForm::CreateWindow(Badge<FormReader>) {
   params.Outer = bounds_;
   params.Sizeable = border_style_ == TBorderStyle::bsSizeable;
   params.ClassName = application_.Title();
+  params.Icon = &application_.Icon();
   handle_ = display.CreateWindow(params);
   Loop().AddWindow(handle_, *this);
   ResizeClient(display.ClientSize(handle_));
