@@ -7,6 +7,7 @@
 
 #include "Program.h"
 #include "ShipIcon.h"
+#include "SlideResources.h"
 #include "Unit1.h"
 #include "assets/PictureChecks.h"
 #include "harbor/core/Resources.h"
@@ -14,8 +15,6 @@
 #include "support/PixelMatch.h"
 #include "support/ScreenCheck.h"
 #include "support/TempDir.h"
-
-std::span<const harbor::Resource> SlideResources();
 
 namespace harbor::testing {
 namespace {
