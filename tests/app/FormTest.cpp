@@ -64,7 +64,7 @@ TEST(Form, RepaintsMarkedRectanglesWithBackgroundThenControlsInOrder) {
     if (x >= 10 && x < 58 && y >= 10 && y < 50) return kRed;
     return kFace;
   };
-  EXPECT_EQ(FirstDifference(run.Screen().Screen, expected), "");
+  EXPECT_TRUE(Shows(run.Screen().Screen, expected));
 }
 
 TEST(Form, MarksAControlOnlyWhileItIsVisible) {
@@ -97,19 +97,19 @@ TEST(Form, APictureAreaShowsTheBackgroundUntilFirstDrawnThenWhiteOfItsSizeThen) 
   run.form.OnTick = [&] {
     if (run.form.TickTimes.size() == 2) run.form.Image1->Canvas().FillRect(Bounds(0, 0, 5, 5), clBlack);
   };
-  std::string before;
+  ::testing::AssertionResult before = ::testing::AssertionFailure() << "not looked at";
   run.display.At(150ms, [&](HeadlessDisplay&) {
-    before = FirstDifference(run.Screen().Screen, [](int, int) { return kFace; });
+    before = Shows(run.Screen().Screen, [](int, int) { return kFace; });
   });
   run.display.EndAt(250ms);
   run.application.Run();
-  EXPECT_EQ(before, "");
+  EXPECT_TRUE(before);
   const auto expected = [](int x, int y) -> Pixel {
     if (x >= 10 && x < 15 && y >= 10 && y < 15) return 0;
     if (x >= 10 && x < 60 && y >= 10 && y < 50) return kWhitePixel;
     return kFace;
   };
-  EXPECT_EQ(FirstDifference(run.Screen().Screen, expected), "");
+  EXPECT_TRUE(Shows(run.Screen().Screen, expected));
   ASSERT_NE(run.form.Image1->Picture(), nullptr);
   EXPECT_EQ(run.form.Image1->Picture()->Width(), 50);
 }

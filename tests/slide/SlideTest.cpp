@@ -131,11 +131,11 @@ TEST(Seaslide, ShowsTheShipOverTheSeaOnceAndOnlyRepaintsWhereItWasAndIs) {
     const TBitmap& screen = run.Window().Screen;
     // The bar, while the ship sticks out on the right, is not the pictures'.
     const int rows = run.form->HorzScrollBar().Visible ? run.form->ClientHeight() : screen.Height();
-    const std::string difference = FirstDifference(screen, [&](int x, int y) {
+    const auto shown = Shows(screen, [&](int x, int y) {
       return y < rows ? ExpectedPixel(sea, ship, left, x, y) : screen.ScanLine(y)[x];
     });
-    if (!difference.empty()) {
-      ADD_FAILURE() << "tick " << tick << ", ship at " << left << ": " << difference;
+    if (!shown) {
+      ADD_FAILURE() << "tick " << tick << ", ship at " << left << ": " << shown.message();
       return false;
     }
     if (tick > 1 && left > -160 && left + 169 <= 338) {
