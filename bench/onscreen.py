@@ -1,18 +1,22 @@
-"""What a program costs on a real X server while it animates, next to the
-same animation written straight against SDL. Run by bench/onscreen.sh
+"""What each program costs on a real X server while it animates, next to
+the same animation written straight against SDL. Run by bench/onscreen.sh
 inside tests/e2e/with-xvfb.sh --wm.
 
-usage: onscreen.py seablit|seaslide|plain SECONDS
+usage: onscreen.py SECONDS RUNS
 
-For each run: the time from starting the program to the sea on the
-screen; the CPU the program and the X server used, in all (from
-/proc/<pid>/stat) and as a share of one core once the window settled, from
-one second after the start (from the finer /proc/<pid>/task/*/schedstat);
-the program's peak resident memory (VmHWM); and the ticks a second, counted
-from where screenshots taken every few seconds find the ship. The CPU the program used until its first frame shows how
-much of that time is its own work, whatever else the machine is doing."""
+The programs run one after another, in an order that turns round each
+round, RUNS times each, for SECONDS each. For each run: the time from
+starting the program to the sea on the screen, and the program's CPU until
+then; its peak resident memory (VmHWM); the CPU of the program and of the X
+server once the window settled, one second after the start, as a share of
+one core (from /proc/<pid>/task/*/schedstat; the screenshots that count the
+ticks are left out of the X server's); and the ticks a second, from where
+those screenshots find the ship. Each program's figures are the medians of
+its runs, and each target is a ratio to the plain program's medians, so
+that what else the machine is doing weighs on both alike."""
 
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -30,6 +34,23 @@ BUILD = os.path.abspath(os.environ.get("SEA_BUILD_DIR", "build"))
 # Below the sea control of seaslide lies a horizontal scroll bar while the
 # ship sticks out; screenshots are compared above it.
 SLIDE_ROWS = scenes.SLIDE_SEA_AT[1] + scenes.SLIDE_SEA_CONTROL[1]
+
+FIRST_FRAME = "first frame (ms)"
+STARTUP_CPU = "program CPU until then (ms)"
+PEAK_MEMORY = "peak memory (MB)"
+PROGRAM_SETTLED = "program CPU (% of a core, settled)"
+X_SETTLED = "X server CPU (% of a core, settled)"
+BOTH_SETTLED = "program + X server (% of a core, settled)"
+BOTH_ALL = "program + X server CPU (s, all)"
+TICKS = "ticks a second"
+
+# What a program may cost, as a share of the plain program's cost.
+TARGETS = [
+    (FIRST_FRAME, 0.7),
+    (STARTUP_CPU, 1.0),
+    (PEAK_MEMORY, 1.0),
+    (BOTH_SETTLED, 0.75),
+]
 
 
 def cpu_seconds(pid):
@@ -111,106 +132,141 @@ class SlideRun:
 
 
 PROGRAMS = {
+    "plain": dict(path=f"{BUILD}/bench/onscreen/plain_sdl_ship", folder=scenes.ASSETS,
+                  sea_at=(8, 8), run=ShipRun, tick_seconds=scenes.BLIT_STEP_SECONDS),
     "seablit": dict(path=f"{BUILD}/blit/seablit", folder=scenes.ASSETS, sea_at=(8, 8),
                     run=ShipRun, tick_seconds=scenes.BLIT_STEP_SECONDS),
     "seaslide": dict(path=f"{BUILD}/slide/seaslide", folder=None, sea_at=scenes.SLIDE_SEA_AT,
                      run=SlideRun, tick_seconds=scenes.SLIDE_STEP_SECONDS),
-    "plain": dict(path=f"{BUILD}/bench/onscreen/plain_sdl_ship", folder=scenes.ASSETS,
-                  sea_at=(8, 8), run=ShipRun, tick_seconds=scenes.BLIT_STEP_SECONDS),
 }
+
+
+class XServer:
+    """The X server's CPU, less what the benchmark's own screenshots cost it."""
+
+    def __init__(self):
+        self.pid = int(os.environ["SEA_E2E_XVFB_PID"])
+        self.screenshots_ms = 0.0
+
+    def cpu_ms(self):
+        return cpu_ms_so_far(self.pid) - self.screenshots_ms
+
+    def count_ticks(self, run, window, seconds):
+        before = cpu_ms_so_far(self.pid)
+        try:
+            return run.ticks_since_last(window, seconds)
+        finally:
+            self.screenshots_ms += cpu_ms_so_far(self.pid) - before
 
 
 def measure(name, seconds):
     spec = PROGRAMS[name]
-    program_class = os.path.basename(spec["path"])
-    xserver = int(os.environ["SEA_E2E_XVFB_PID"])
+    xserver = XServer()
     with tempfile.TemporaryDirectory(prefix="onscreen-") as empty:
         started = time.monotonic()
-        x_at_start = cpu_seconds(xserver)
+        x_at_start = cpu_seconds(xserver.pid)
         process = subprocess.Popen([spec["path"]], cwd=spec["folder"] or empty,
                                    stdout=subprocess.DEVNULL)
         try:
-            return observe(process, program_class, spec, seconds, started, x_at_start, xserver)
+            figures = observe(process, spec, seconds, started, xserver)
+            figures[BOTH_ALL] = cpu_seconds(process.pid) + cpu_seconds(xserver.pid) - x_at_start
+            return figures
         finally:
             process.terminate()
             process.wait()
 
 
-def observe(process, program_class, spec, seconds, started, x_at_start, xserver):
+def first_frame(process, spec, started):
+    program_class = os.path.basename(spec["path"])
     probe = subprocess.run(
         [f"{BUILD}/bench/onscreen/first_frame", program_class,
          os.path.join(scenes.ASSETS, "sea.bmp"), *map(str, spec["sea_at"])],
         capture_output=True, text=True, check=False)
     if probe.returncode != 0:
         raise RuntimeError(f"{program_class}: {probe.stderr.strip()}")
-    first_frame = float(probe.stdout) - started
-    startup_cpu = cpu_ms_so_far(process.pid)
-    window = xscreen.windows_of_class(program_class)[0]
+    return {FIRST_FRAME: (float(probe.stdout) - started) * 1000,
+            STARTUP_CPU: cpu_ms_so_far(process.pid)}
+
+
+def observe(process, spec, seconds, started, xserver):
+    figures = first_frame(process, spec, started)
+    window = xscreen.windows_of_class(os.path.basename(spec["path"]))[0]
     time.sleep(max(0.0, started + SETTLE_SECONDS - time.monotonic()))
 
     run = spec["run"]()
+    xserver.count_ticks(run, window, 0)
     steady_from = time.monotonic()
-    cpu_from, x_from = cpu_ms_so_far(process.pid), cpu_ms_so_far(xserver)
-    run.ticks_since_last(window, 0)
+    cpu_from, x_from = cpu_ms_so_far(process.pid), xserver.cpu_ms()
     ticks, last = 0, steady_from
     end = started + seconds
     while time.monotonic() < end:
         time.sleep(min(SAMPLE_EVERY_SECONDS, max(0.0, end - time.monotonic())))
         now = time.monotonic()
-        ticks += run.ticks_since_last(window, now - last)
+        ticks += xserver.count_ticks(run, window, now - last)
         last = now
     steady_ms = (time.monotonic() - steady_from) * 1000
-    cpu_to, x_to = cpu_ms_so_far(process.pid), cpu_ms_so_far(xserver)
-    program_cpu, x_cpu = cpu_seconds(process.pid), cpu_seconds(xserver)
-    return {
-        "first frame (ms)": first_frame * 1000,
-        "program CPU until then (ms)": startup_cpu,
-        "program CPU (s, all)": program_cpu,
-        "program CPU (% of a core, settled)": 100 * (cpu_to - cpu_from) / steady_ms,
-        "X server CPU (s, all)": x_cpu - x_at_start,
-        "X server CPU (% of a core, settled)": 100 * (x_to - x_from) / steady_ms,
-        "peak memory (MB)": peak_resident_mb(process.pid),
-        "ticks a second": ticks / (last - steady_from),
-        "expected ticks a second": 1 / spec["tick_seconds"],
-    }
+    program = 100 * (cpu_ms_so_far(process.pid) - cpu_from) / steady_ms
+    x = 100 * (xserver.cpu_ms() - x_from) / steady_ms
+    figures.update({
+        PEAK_MEMORY: peak_resident_mb(process.pid),
+        PROGRAM_SETTLED: program,
+        X_SETTLED: x,
+        BOTH_SETTLED: program + x,
+        TICKS: ticks / (last - steady_from),
+    })
+    return figures
 
 
-def report(name, seconds, results):
-    names = list(results)
-    print(f"\nOn Xvfb with openbox for {seconds:g} s each:\n")
-    print(f"{'':38}" + "".join(f"{n:>12}" for n in names))
-    for key in results[names[0]]:
-        print(f"{key:38}" + "".join(f"{results[n][key]:>12.2f}" for n in names))
-    mine = results[name]
-    checks = [
-        ("program under 1% of a core while animating",
-         mine["program CPU (% of a core, settled)"] < 1.0),
-        ("peak memory under 30 MB", mine["peak memory (MB)"] < 30),
-        ("first frame under 150 ms", mine["first frame (ms)"] < 150),
-        ("ticks a second as the timer's, within a tick and 1%",
-         abs(mine["ticks a second"] / mine["expected ticks a second"] - 1) <
-         0.01 + 1 / (mine["expected ticks a second"] * (seconds - SETTLE_SECONDS))),
-    ]
-    if "plain" in results and name != "plain":
-        checks.append(("X server no busier than for the plain SDL program",
-                       mine["X server CPU (% of a core, settled)"] <=
-                       results["plain"]["X server CPU (% of a core, settled)"]))
+def medians(runs):
+    return {key: statistics.median(run[key] for run in runs) for key in runs[0]}
+
+
+def ticks_at_rate(name, runs, seconds):
+    """Whether every run ticked at its timer's rate, within a tick and 1%."""
+    expected = 1 / PROGRAMS[name]["tick_seconds"]
+    slack = 0.01 + 1 / (expected * (seconds - SETTLE_SECONDS))
+    return all(abs(run[TICKS] / expected - 1) < slack for run in runs)
+
+
+def report(seconds, results):
+    middle = {name: medians(runs) for name, runs in results.items()}
+    programs = [name for name in results if name != "plain"]
+    runs = len(results["plain"])
+    print(f"\nOn Xvfb with openbox, {runs} runs of {seconds:g} s each, medians:\n")
+    header = [*results, *(f"{name}/plain" for name in programs)]
+    print(f"{'':42}" + "".join(f"{column:>15}" for column in header))
+    for key in middle["plain"]:
+        values = [middle[name][key] for name in results]
+        ratios = [middle[name][key] / middle["plain"][key] for name in programs]
+        print(f"{key:42}" + "".join(f"{v:>15.2f}" for v in values) +
+              "".join(f"{r:>15.2f}" for r in ratios))
     print()
-    for what, met in checks:
-        print(f"{'met   ' if met else 'MISSED'}  {what}")
-    return all(met for _, met in checks)
+    all_met = True
+    for name in programs:
+        checks = [(f"{key} at most {bound:g} x the plain program's",
+                   middle[name][key] <= bound * middle["plain"][key]) for key, bound in TARGETS]
+        checks.append(("ticks a second as the timer's, within a tick and 1%",
+                       ticks_at_rate(name, results[name], seconds)))
+        for what, met in checks:
+            print(f"{'met   ' if met else 'MISSED'}  {name}: {what}")
+            all_met = all_met and met
+    return all_met
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in PROGRAMS:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    name, seconds = sys.argv[1], float(sys.argv[2])
-    if seconds < SETTLE_SECONDS + 2:
-        sys.exit(f"onscreen: run for at least {SETTLE_SECONDS + 2:g} s")
-    results = {name: measure(name, seconds)}
-    if name != "plain":
-        results["plain"] = measure("plain", seconds)
-    sys.exit(0 if report(name, seconds, results) else 3)
+    seconds, runs = float(sys.argv[1]), int(sys.argv[2])
+    if seconds < SETTLE_SECONDS + 2 or runs < 1:
+        sys.exit(f"onscreen: run for at least {SETTLE_SECONDS + 2:g} s, at least once")
+    results = {name: [] for name in PROGRAMS}
+    names = list(PROGRAMS)
+    for round_ in range(runs):
+        order = names[round_ % len(names):] + names[:round_ % len(names)]
+        for name in order:
+            results[name].append(measure(name, seconds))
+            print(f"round {round_ + 1}: {name} measured", file=sys.stderr)
+    sys.exit(0 if report(seconds, results) else 3)
 
 
 if __name__ == "__main__":

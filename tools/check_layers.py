@@ -24,7 +24,7 @@ MAY_USE = {
     "lib/harbor/display/headless": ["display", "graphics", "core"],
     "lib/harbor/display/sdl": ["display", "graphics", "core"],
     "lib/harbor/display/xcb": ["display", "graphics", "core"],
-    "lib/harbor/display/screen": ["display", "display/sdl", "display/xcb"],
+    "lib/harbor/display/screen": ["display", "display/sdl", "display/xcb", "core"],
     "lib/harbor/widgets": ["text", "graphics", "core"],
     "lib/harbor/app": ["display", "display/screen", "widgets", "text", "graphics", "core"],
     "lib/harbor/description": ["app", "bmp", "text", "graphics", "core"],

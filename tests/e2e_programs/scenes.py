@@ -134,12 +134,3 @@ class SlideScene:
             if first_difference(client, self.picture(left)) is None:
                 return left
         return None
-
-
-def rate(samples):
-    """The least-squares slope of (moment, place) samples, in pixels a second."""
-    n = len(samples)
-    mean_t = sum(t for t, _ in samples) / n
-    mean_x = sum(x for _, x in samples) / n
-    spread = sum((t - mean_t) ** 2 for t, _ in samples)
-    return sum((t - mean_t) * (x - mean_x) for t, x in samples) / spread

@@ -48,7 +48,7 @@ class SeablitWindow(unittest.TestCase):
         self.assertEqual(wscreen.client_size(self.window), BLIT_SIZE)
 
     @unittest.skipUnless(wscreen.scale() == 1, "the picture area is found unscaled")
-    def test_ship_crosses_the_sea_at_20_pixels_a_second_leaving_no_trace(self):
+    def test_ship_crosses_the_sea_a_pixel_a_tick_leaving_no_trace(self):
         seablit_test.measure_crossing(self, self.program, lambda: wscreen.capture(self.window))
 
     def test_closing_through_the_compositor_ends_it_with_0_within_a_second(self):
@@ -69,7 +69,7 @@ class SeaslideWindow(unittest.TestCase):
         self.assertEqual(wscreen.client_size(self.window), SLIDE_SIZE)
 
     @unittest.skipUnless(wscreen.scale() == 1, "the controls are found unscaled")
-    def test_ship_steps_10_pixels_every_300_ms_over_the_sea(self):
+    def test_ship_steps_10_pixels_a_tick_over_the_sea(self):
         seaslide_test.measure_steps(self, self.program, lambda: wscreen.capture(self.window))
 
     def test_closing_through_the_compositor_ends_it_with_0(self):

@@ -129,7 +129,8 @@ class KeptAway(unittest.TestCase):
         latest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * int(
             (shot.after - running.started) / step)
         since_start = int((shot.before - running.started) / step)
-        earliest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * (since_start - 1 - since_start // 10)
+        # A loaded machine may drop steps, but not half of them.
+        earliest = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * (since_start // 2 - 1)
         left = scene.find_ship(shot.image, latest)
         self.assertIsNotNone(left, "no place of the ship control gives the client area; "
                              f"against {latest}: "

@@ -130,6 +130,13 @@ class InstalledPackage(unittest.TestCase):
 
         xscreen.wait_for("the ship over the sea", ship_over_the_sea, 10.0)
 
+    def test_3_seaslide_finds_sdls_display_where_the_user_names_it(self):
+        # SDL's display is a module beside the programs, loaded only then.
+        program = programs.start(self, "seaslide", "/", path=entry("seaslide")["Exec"],
+                                 env=dict(os.environ, SDL_VIDEODRIVER="x11"))
+        window = program.main_window("Form1")
+        self.assertEqual(xscreen.window_class(window), ("seaslide", "seaslide"))
+
     def test_3_manual_pages_and_bmpcheck_are_found(self):
         self.assertEqual(run(["man", "-w", "seablit"]).strip(),
                          "/usr/share/man/man6/seablit.6.gz")

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "harbor/display/sdl/SdlDisplay.h"
+#include "harbor/display/screen/SdlDisplayLoader.h"
 #include "harbor/display/sdl/VideoDrivers.h"
 #include "harbor/display/xcb/XcbDisplay.h"
 
@@ -31,7 +31,7 @@ std::unique_ptr<Display> OpenScreenDisplay(const std::string& program_name) {
       if (Environment("WAYLAND_DISPLAY").empty()) throw;
     }
   }
-  return std::make_unique<SdlDisplay>(program_name);
+  return LoadSdlDisplay(program_name);
 }
 
 }  // namespace harbor

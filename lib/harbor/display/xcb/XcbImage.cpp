@@ -18,8 +18,19 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kDepth = 24;
+// Up to this many bytes a present goes inside its requests even where the
+// server shares memory: a tick's few rectangles cost the server a copy no
+// dearer than reading them from the segment, and the program no wake-up for
+// the server's word that it has read them.
+constexpr std::size_t kSharedFromBytes = 64 * 1024;
 
 std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
+
+std::size_t BytesOf(std::span<const TRect> rects) {
+  std::size_t bytes = 0;
+  for (const TRect& r : rects) bytes += std::size_t(Area(r)) * kBytesPerPixel;
+  return bytes;
+}
 
 // Two rectangles go as one where the one holding both covers at most a
 // quarter more than they do.
@@ -100,7 +111,7 @@ bool XcbImage::Completed(const xcb_generic_event_t& event) {
 void XcbImage::Present(const TBitmap& client, std::span<const TRect> changed) {
   const std::vector<TRect> rects = RectanglesToSend(changed, client.BoundsRect());
   if (rects.empty()) return;
-  if (shared_memory_)
+  if (shared_memory_ && BytesOf(rects) > kSharedFromBytes)
     PutShared(client, rects);
   else
     PutInRequests(client, rects);

@@ -13,9 +13,10 @@
 
 namespace harbor {
 
-// A window's pixels as the server takes them: from a memory segment shared
-// with it (MIT-SHM) where the server offers one, so that a present sends
-// only the rectangles' places, else inside the requests themselves. The
+// A window's pixels as the server takes them: a large present from a memory
+// segment shared with it (MIT-SHM) where the server offers one, so that it
+// sends only the rectangles' places; a small one, and any where the server
+// shares no memory, inside the requests themselves. The
 // layer's pixels (0x00RRGGBB) are the server's own where its screen is
 // 24-bit true colour in 32-bit pixels, which XcbDisplay makes sure of.
 class XcbImage {
@@ -28,7 +29,8 @@ class XcbImage {
 
   // Sends the changed rectangles of client to the window. The server reads
   // the shared memory after the request has gone, so the segment is written
-  // again only once it has said it has read it (Completed).
+  // again only once it has said it has read it (Completed); a present in
+  // requests leaves the segment alone.
   void Present(const TBitmap& client, std::span<const TRect> changed);
 
   // Whether the server still has the last present to read.
