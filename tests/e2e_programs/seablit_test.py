@@ -32,6 +32,19 @@ def empty_folder(test):
     return folder.name
 
 
+def renamed_copy(test, program, name):
+    """A copy of program called name, in a folder beside a link to the lib
+    folder next to program's, where it finds the display module as the
+    program does ($ORIGIN/../lib/...)."""
+    folder = empty_folder(test)
+    os.mkdir(os.path.join(folder, "bin"))
+    os.symlink(os.path.join(os.path.dirname(os.path.dirname(program)), "lib"),
+               os.path.join(folder, "lib"))
+    copy = os.path.join(folder, "bin", name)
+    shutil.copy(program, copy)
+    return copy
+
+
 def colours_outside(image, inner):
     """The colours of image outside the rectangle inner (left, top, right, bottom)."""
     around = image.copy()
@@ -268,8 +281,7 @@ class NoDisplay(unittest.TestCase):
         # and its windows' class take it, so a renamed copy signs with the
         # new name.
         seablit = programs.binary("seablit")
-        renamed = os.path.join(empty_folder(self), "Harbour.Blit")
-        shutil.copy(seablit, renamed)
+        renamed = renamed_copy(self, seablit, "Harbour.Blit")
         cases = {
             "no DISPLAY": (seablit, None, "seablit: cannot open a display: DISPLAY is not set\n"),
             "no server": (seablit, ":1999",
