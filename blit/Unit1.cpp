@@ -1,10 +1,8 @@
 #include "Unit1.h"
 
+#include "BlitResources.h"
 #include "harbor/bmp/LoadPicture.h"
 #include "harbor/description/FormReader.h"
-
-// The window description and what it names, stored in the program.
-std::span<const harbor::Resource> BlitResources();
 
 using namespace harbor;
 

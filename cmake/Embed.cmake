@@ -4,9 +4,10 @@
 # source that defines, in the global namespace,
 #   std::span<const harbor::Resource> <name>();
 # returning one {file name without its folder, bytes} per file, in the order
-# given. The source is made again whenever a file or the generator changes.
-# The target must link harbor, whose header declares harbor::Resource;
-# callers declare the function themselves.
+# given, and a generated header <name>.h that declares it, on the include
+# path of the target and of what links it (a program's tests read its
+# files too). Both are made again whenever a file or the generator changes.
+# The target must link harbor_core, whose header declares harbor::Resource.
 function(sea_embed_resources target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "FUNCTION" "FILES")
   if(arg_UNPARSED_ARGUMENTS)
@@ -29,12 +30,18 @@ function(sea_embed_resources target)
   endforeach()
   list(JOIN names ", " shown)
 
-  set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}_${arg_FUNCTION}.cpp")
+  # A folder of its own per target, so two targets' headers of one name
+  # never meet on an include path.
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources")
+  set(source "${folder}/${arg_FUNCTION}.cpp")
+  set(header "${folder}/${arg_FUNCTION}.h")
+  file(MAKE_DIRECTORY "${folder}")
   add_custom_command(
-    OUTPUT "${source}"
-    COMMAND sea_embed "${arg_FUNCTION}" "${source}" ${files}
+    OUTPUT "${source}" "${header}"
+    COMMAND sea_embed "${arg_FUNCTION}" "${source}" "${header}" ${files}
     DEPENDS sea_embed ${files}
     COMMENT "Storing ${shown} in ${target}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${source}")
+  target_sources(${target} PRIVATE "${source}" "${header}")
+  target_include_directories(${target} PUBLIC "${folder}")
 endfunction()

@@ -1,10 +1,7 @@
 #include "Unit1.h"
 
+#include "SlideResources.h"
 #include "harbor/description/FormReader.h"
-
-// The window description and the two pictures it names, stored in the
-// program.
-std::span<const harbor::Resource> SlideResources();
 
 TForm1::TForm1(TApplication& application) : TForm(application, "TForm1") {
   Publish("Image1", Image1);

@@ -2,7 +2,7 @@
 #include "harbor/app/ProgramMain.h"
 
 int main(int, char** argv) {
-  return harbor::RunProgramOnScreen(
-      argv[0], "seaslide",
-      [](harbor::Display& display, std::string_view path) { return RunSeaslide(display, path); });
+  return harbor::RunProgramOnScreen(argv[0], [](harbor::Display& display, std::string_view path) {
+    return RunSeaslide(display, path);
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "support/PixelMatch.h"
 #include "support/TestForm.h"
 #include "harbor/text/FontSize.h"
 #include "harbor/widgets/MessageBoxView.h"
@@ -192,6 +193,36 @@ TEST(FailureBox, IsModalOverTheMainFormAndTheMainFormTakesNoInputWhileItIsUp) {
   EXPECT_EQ(application.Run(), 0);
   EXPECT_EQ(form.Activations, 1);
   EXPECT_EQ(form.Closes, 1);
+}
+
+// Every window the application makes shows its icon, the failure box's as
+// much as the main form's; an application without one gives none.
+TEST(Application, ItsWindowsShowItsIconAndNoneWithoutOne) {
+  for (const bool with_icon : {true, false}) {
+    SCOPED_TRACE(with_icon ? "with an icon" : "without one");
+    HeadlessDisplay display;
+    TApplication application(display, "/usr/bin/seatest");
+    if (with_icon) {
+      application.Icon().SetSize(3, 2);
+      application.Icon().ScanLine(1)[2] = 0x00123456;
+      application.Icon().Changed();
+    }
+    auto& form = application.CreateForm<TTestForm>(kPlainForm);
+    form.OnActivated = [] { throw EFOpenError("Cannot open file \"sea.bmp\"."); };
+    display.At(100ms, [&](HeadlessDisplay& d) {
+      const WindowHandle box = d.FindOwnedBy(form.Handle());
+      ASSERT_NE(box, 0u);
+      for (const WindowHandle window : {form.Handle(), box}) {
+        const HeadlessDisplay::WindowState& state = d.Window(window);
+        EXPECT_TRUE(SamePicture(state.Icon, application.Icon()));
+        EXPECT_EQ(state.Params.Icon, with_icon ? &state.Icon : nullptr);
+      }
+      d.PressKey(box, Key::Enter);
+    });
+    display.At(200ms, [&](HeadlessDisplay& d) { d.RequestClose(form.Handle()); });
+    display.EndAt(1s);
+    EXPECT_EQ(application.Run(), 0);
+  }
 }
 
 TEST(FailureBox, TheKeysOfAMessageBoxDismissIt) {

@@ -24,6 +24,8 @@ TEST(AutoScroll, ShowsABarForEachDirectionTheControlsOverflow) {
       {"position clamped", {300, 200}, {400, 100}, 500, 0, true, false, {0, 0, 300, 184}, 100, 0},
       {"bar gone, position 0", {300, 200}, {250, 100}, 40, 30, false, false, {0, 0, 300, 200}, 0, 0},
       {"tiny client", {10, 10}, {20, 20}, 0, 0, true, true, {0, 0, 0, 0}, 0, 0},
+      // With no room to show them, the controls may scroll wholly away.
+      {"no room, position clamped", {10, 10}, {20, 20}, 50, 50, true, true, {0, 0, 0, 0}, 20, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -32,10 +34,10 @@ TEST(AutoScroll, ShowsABarForEachDirectionTheControlsOverflow) {
     EXPECT_EQ(layout.Horz.Visible, c.horz);
     EXPECT_EQ(layout.Vert.Visible, c.vert);
     EXPECT_EQ(layout.ControlArea, c.area);
-    EXPECT_EQ(layout.Horz.Position, c.horz_clamped);
-    EXPECT_EQ(layout.Vert.Position, c.vert_clamped);
-    EXPECT_EQ(layout.Horz.Range, c.extent.Width);
-    EXPECT_EQ(layout.Horz.Page, c.area.Width());
+    EXPECT_EQ(layout.Horz.Info.Position, c.horz_clamped);
+    EXPECT_EQ(layout.Vert.Info.Position, c.vert_clamped);
+    EXPECT_EQ(layout.Horz.Info.Extent(), c.extent.Width);
+    EXPECT_EQ(layout.Horz.Info.Page, c.area.Width());
   }
 }
 

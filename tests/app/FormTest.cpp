@@ -64,7 +64,7 @@ TEST(Form, RepaintsMarkedRectanglesWithBackgroundThenControlsInOrder) {
     if (x >= 10 && x < 58 && y >= 10 && y < 50) return kRed;
     return kFace;
   };
-  EXPECT_EQ(FirstDifference(run.Screen().Screen, expected), "");
+  EXPECT_TRUE(Shows(run.Screen().Screen, expected));
 }
 
 TEST(Form, MarksAControlOnlyWhileItIsVisible) {
@@ -97,19 +97,19 @@ TEST(Form, APictureAreaShowsTheBackgroundUntilFirstDrawnThenWhiteOfItsSizeThen) 
   run.form.OnTick = [&] {
     if (run.form.TickTimes.size() == 2) run.form.Image1->Canvas().FillRect(Bounds(0, 0, 5, 5), clBlack);
   };
-  std::string before;
+  ::testing::AssertionResult before = ::testing::AssertionFailure() << "not looked at";
   run.display.At(150ms, [&](HeadlessDisplay&) {
-    before = FirstDifference(run.Screen().Screen, [](int, int) { return kFace; });
+    before = Shows(run.Screen().Screen, [](int, int) { return kFace; });
   });
   run.display.EndAt(250ms);
   run.application.Run();
-  EXPECT_EQ(before, "");
+  EXPECT_TRUE(before);
   const auto expected = [](int x, int y) -> Pixel {
     if (x >= 10 && x < 15 && y >= 10 && y < 15) return 0;
     if (x >= 10 && x < 60 && y >= 10 && y < 50) return kWhitePixel;
     return kFace;
   };
-  EXPECT_EQ(FirstDifference(run.Screen().Screen, expected), "");
+  EXPECT_TRUE(Shows(run.Screen().Screen, expected));
   ASSERT_NE(run.form.Image1->Picture(), nullptr);
   EXPECT_EQ(run.form.Image1->Picture()->Width(), 50);
 }
@@ -134,23 +134,23 @@ TEST(Form, ScrollsWhileAControlSticksOutAndComesBackWhenItGoes) {
   TTestForm& form = run.form;
   EXPECT_TRUE(form.HorzScrollBar().Visible);
   EXPECT_FALSE(form.VertScrollBar().Visible);
-  EXPECT_EQ(form.HorzScrollBar().Range, 280);
+  EXPECT_EQ(form.HorzScrollBar().Info.Extent(), 280);
   EXPECT_EQ(form.ClientHeight(), 84);
 
   form.ScrollTo(50, 0);
-  EXPECT_EQ(form.HorzScrollBar().Position, 50);
+  EXPECT_EQ(form.HorzScrollBar().Info.Position, 50);
   EXPECT_EQ(form.Image1->Left(), -50);
   EXPECT_EQ(form.Image2->Left(), 130);
 
   form.ScrollTo(1000, 0);
-  EXPECT_EQ(form.HorzScrollBar().Position, 80);
+  EXPECT_EQ(form.HorzScrollBar().Info.Position, 80);
   EXPECT_EQ(form.Image2->Left(), 100);
 
   // Hiding the control that needs the bar takes the bar away at once, and
   // the controls move back before anyone reads their places.
   form.Image2->SetVisible(false);
   EXPECT_FALSE(form.HorzScrollBar().Visible);
-  EXPECT_EQ(form.HorzScrollBar().Position, 0);
+  EXPECT_EQ(form.HorzScrollBar().Info.Position, 0);
   EXPECT_EQ(form.Image1->Left(), 0);
   EXPECT_EQ(form.Image2->Left(), 180);
   EXPECT_EQ(form.ClientHeight(), 100);
@@ -164,7 +164,7 @@ TEST(Form, ResizingMovesNoControlAndANarrowWindowGetsABar) {
   run.application.Run();
   EXPECT_EQ(run.form.Image1->BoundsRect(), Bounds(10, 10, 50, 40));
   EXPECT_TRUE(run.form.HorzScrollBar().Visible);
-  EXPECT_EQ(run.form.HorzScrollBar().Range, 60);
+  EXPECT_EQ(run.form.HorzScrollBar().Info.Extent(), 60);
 }
 
 TEST(Form, ScaledControlsFollowTheMeasuredFontHeight) {
@@ -233,7 +233,7 @@ TEST(FormScrollBars, TheMouseAndTheWheelScrollAsPeopleExpect) {
     run.display.At(10ms, [&](HeadlessDisplay& d) { c.act(d, run.form.Handle()); });
     run.display.EndAt(20ms);
     run.application.Run();
-    EXPECT_EQ(run.form.HorzScrollBar().Position, c.position);
+    EXPECT_EQ(run.form.HorzScrollBar().Info.Position, c.position);
     EXPECT_EQ(run.form.Image1->Left(), -c.position);
   }
 }
@@ -244,7 +244,7 @@ TEST(FormScrollBars, AHeldArrowRepeatsAfterAPause) {
   run.display.At(10ms, [&](HeadlessDisplay& d) { d.MouseDown(run.form.Handle(), 190, 92); });
   for (int t : {400, 420, 500, 560}) {
     run.display.At(Milliseconds(t), [&](HeadlessDisplay&) {
-      positions.push_back(run.form.HorzScrollBar().Position);
+      positions.push_back(run.form.HorzScrollBar().Info.Position);
     });
   }
   run.display.At(560ms, [&](HeadlessDisplay& d) { d.MouseUp(run.form.Handle(), 190, 92); });
@@ -252,7 +252,7 @@ TEST(FormScrollBars, AHeldArrowRepeatsAfterAPause) {
   run.application.Run();
   // Down at 10 ms: one step; the repeat starts at 410 ms, then every 50 ms.
   EXPECT_EQ(positions, (std::vector<int>{8, 16, 24, 32}));
-  EXPECT_EQ(run.form.HorzScrollBar().Position, 32);
+  EXPECT_EQ(run.form.HorzScrollBar().Info.Position, 32);
 }
 
 }  // namespace

@@ -19,11 +19,9 @@ TEST(Compositor, BuildsTheSceneBeforeTheFirstTickWithTheShipLeftOfTheArea) {
     EXPECT_EQ(form.ShipRect, Rect(-20, 100, 0, 110));
     EXPECT_EQ(form.UnderRect, Rect(0, 0, 20, 10));
     EXPECT_EQ(form.ShipBitmap->TransparentColor(), clWhite);
-    EXPECT_EQ(FirstDifference(run.Screen(),
-                              [&](int x, int y) {
-                                return ExpectedPixel(sea, ship, kImage1, -20, x, y);
-                              }),
-              "");
+    EXPECT_TRUE(Shows(run.Screen(), [&](int x, int y) {
+      return ExpectedPixel(sea, ship, kImage1, -20, x, y);
+    }));
   });
   run.RunUntil(49ms);
 }
@@ -37,11 +35,11 @@ TEST(Compositor, EveryTickShowsTheSeaWithTheShipAtItsPlaceAndNoTrace) {
   std::vector<int> places;
   run.AfterEachTick([&](int tick) {
     places.push_back(form.ShipX);
-    const std::string difference = FirstDifference(run.Screen(), [&](int x, int y) {
+    const auto shown = Shows(run.Screen(), [&](int x, int y) {
       return ExpectedPixel(sea, ship, kImage1, form.ShipX, x, y);
     });
-    EXPECT_EQ(difference, "") << "after tick " << tick;
-    return difference.empty() && tick < crossing + 3;
+    EXPECT_TRUE(shown) << "after tick " << tick;
+    return shown && tick < crossing + 3;
   });
   run.RunUntil(Milliseconds(50 * (crossing + 3) + 30));
 
@@ -69,11 +67,11 @@ TEST(Compositor, SeaPicturesOfOtherSizesAreShownFromTheirTopLeft) {
     run.WriteScene(c.sea, ship);
     TForm1& form = run.Start();
     run.AfterEachTick([&](int tick) {
-      const std::string difference = FirstDifference(run.Screen(), [&](int x, int y) {
+      const auto shown = Shows(run.Screen(), [&](int x, int y) {
         return ExpectedPixel(c.sea, ship, kImage1, form.ShipX, x, y);
       });
-      EXPECT_EQ(difference, "") << "after tick " << tick;
-      return difference.empty() && tick < 380;
+      EXPECT_TRUE(shown) << "after tick " << tick;
+      return shown && tick < 380;
     });
     run.RunUntil(Milliseconds(50 * 380 + 30));
   }

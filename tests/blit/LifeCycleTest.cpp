@@ -3,6 +3,8 @@
 
 #include "Program.h"
 #include "SceneFixture.h"
+#include "ShipIcon.h"
+#include "support/PixelMatch.h"
 
 namespace harbor::testing {
 namespace {
@@ -18,6 +20,9 @@ TEST(Seablit, RunsFromStartToExitCodeZeroWithItsWindow) {
     const auto& state = d.Window(window);
     EXPECT_EQ(state.Params.Caption, "Движение судна");
     EXPECT_EQ(state.Params.ClassName, "seablit");
+    TBitmap ship;
+    seaships::DrawShipIcon(ship);
+    EXPECT_TRUE(SamePicture(state.Icon, ship));
     EXPECT_EQ(state.Params.Outer, Bounds(241, 190, 372, 292));
     EXPECT_TRUE(state.Params.Sizeable);
     d.RequestClose(window);
@@ -77,11 +82,9 @@ TEST(Seablit, StartedAsAnIconShowsNothingUntilRestoredThenTheShipEntersFromTheLe
     run.display.At(1025ms, [&](HeadlessDisplay&) { EXPECT_EQ(form.ShipX, -20); });
     run.display.At(1175ms, [&](HeadlessDisplay&) {
       EXPECT_EQ(form.ShipX, -17);
-      EXPECT_EQ(FirstDifference(run.Screen(),
-                                [&](int x, int y) {
-                                  return ExpectedPixel(sea, ship, kImage1, -17, x, y);
-                                }),
-                "");
+      EXPECT_TRUE(Shows(run.Screen(), [&](int x, int y) {
+        return ExpectedPixel(sea, ship, kImage1, -17, x, y);
+      }));
     });
     run.RunUntil(1180ms, c.start);
   }
@@ -124,11 +127,10 @@ TEST(Seablit, APictureThatCannotBeLoadedIsReportedWhileTheTimerTicksOn) {
     });
     run.display.At(600ms, [&](HeadlessDisplay& d) {
       EXPECT_EQ(d.FindOwnedBy(form.Handle()), 0u);
-      const std::string difference = FirstDifference(run.Screen(), [&](int x, int y) -> Pixel {
+      EXPECT_TRUE(Shows(run.Screen(), [&](int x, int y) -> Pixel {
         if (!kImage1.Contains(x, y)) return kFace;
         return c.sea_shown ? sea.At(x - 8, y - 8) : kWhitePixel;
-      });
-      EXPECT_EQ(difference, "");
+      }));
     });
     EXPECT_EQ(run.RunUntil(700ms), 0);
     EXPECT_EQ(run.Messages, std::vector<std::string>{message});
@@ -145,11 +147,9 @@ TEST(Seablit, AnEmptySeaFileIsNoErrorAndLeavesTheAreaWhite) {
   TForm1& form = run.Start();
   const PixelPicture nothing = {0, 0, [](int, int) { return Pixel(0); }};
   run.AfterEachTick([&](int tick) {
-    EXPECT_EQ(FirstDifference(run.Screen(),
-                              [&](int x, int y) {
-                                return ExpectedPixel(nothing, ship, kImage1, form.ShipX, x, y);
-                              }),
-              "")
+    EXPECT_TRUE(Shows(
+        run.Screen(),
+        [&](int x, int y) { return ExpectedPixel(nothing, ship, kImage1, form.ShipX, x, y); }))
         << "after tick " << tick;
     return tick < 40;
   });

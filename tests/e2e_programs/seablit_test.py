@@ -5,6 +5,7 @@ Run through tests/e2e/with-xvfb.sh; the environment names the program
 (SEABLIT) and the source tree (SEA_SOURCE_DIR)."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -29,6 +30,19 @@ def empty_folder(test):
     folder = tempfile.TemporaryDirectory(prefix="seablit-e2e-")
     test.addCleanup(folder.cleanup)
     return folder.name
+
+
+def renamed_copy(test, program, name):
+    """A copy of program called name, in a folder beside a link to the lib
+    folder next to program's, where it finds the display module as the
+    program does ($ORIGIN/../lib/...)."""
+    folder = empty_folder(test)
+    os.mkdir(os.path.join(folder, "bin"))
+    os.symlink(os.path.join(os.path.dirname(os.path.dirname(program)), "lib"),
+               os.path.join(folder, "lib"))
+    copy = os.path.join(folder, "bin", name)
+    shutil.copy(program, copy)
+    return copy
 
 
 def colours_outside(image, inner):
@@ -263,17 +277,24 @@ class At120Dpi(unittest.TestCase):
 
 class NoDisplay(unittest.TestCase):
     def test_one_line_and_failure_status(self):
+        # The program signs its message with its file's name, as its title
+        # and its windows' class take it, so a renamed copy signs with the
+        # new name.
+        seablit = programs.binary("seablit")
+        renamed = renamed_copy(self, seablit, "Harbour.Blit")
         cases = {
-            "no DISPLAY": (None, "seablit: cannot open a display: DISPLAY is not set\n"),
-            "no server": (":1999", "seablit: cannot open a display: cannot connect to :1999\n"),
+            "no DISPLAY": (seablit, None, "seablit: cannot open a display: DISPLAY is not set\n"),
+            "no server": (seablit, ":1999",
+                          "seablit: cannot open a display: cannot connect to :1999\n"),
+            "renamed": (renamed, None, "Harbour: cannot open a display: DISPLAY is not set\n"),
         }
-        for case, (display, message) in cases.items():
+        for case, (program, display, message) in cases.items():
             with self.subTest(case):
                 env = {k: v for k, v in os.environ.items()
                        if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
                 if display:
                     env["DISPLAY"] = display
-                done = subprocess.run([programs.binary("seablit")], cwd=scenes.ASSETS, env=env,
+                done = subprocess.run([program], cwd=scenes.ASSETS, env=env,
                                       capture_output=True, timeout=30, check=False)
                 self.assertEqual(done.stderr.decode(), message)
                 self.assertEqual(done.returncode, 1)

@@ -1,6 +1,7 @@
 // Files stored in this test program at build time come back with their
 // names and every byte, including zero bytes, empty files and large ones.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "EmbedTestFiles.h"
 #include "harbor/core/Resources.h"
-
-std::span<const harbor::Resource> EmbedTestFiles();
 
 namespace harbor::testing {
 namespace {
@@ -70,12 +70,14 @@ TEST(EmbedTool, MissingInputFailsAndWritesNothing) {
       std::filesystem::temp_directory_path() / ("sea-embed-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto out = dir / "out.cpp";
+  const auto header = dir / "out.h";
   const std::string command = std::string("'") + SEA_EMBED + "' Fn '" + out.string() + "' '" +
-                              (dir / "missing.bin").string() + "' 2>/dev/null";
+                              header.string() + "' '" + (dir / "missing.bin").string() +
+                              "' 2>/dev/null";
   const int status = std::system(command.c_str());
-  EXPECT_NE(status, 0);
-  EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_FALSE(std::filesystem::exists(dir / "out.cpp.partial"));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  for (const char* name : {"out.cpp", "out.cpp.partial", "out.h", "out.h.partial"})
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
 #include "graphics/Pictures.h"
 
-#include <cstdio>
+#include "support/PixelMatch.h"
 
 namespace harbor::testing {
 
@@ -54,15 +54,9 @@ std::unique_ptr<TBitmap> MakePicture(const Image& image) {
     return ::testing::AssertionFailure()
            << "size " << actual.width << "x" << actual.height << ", expected " << expected.width
            << "x" << expected.height;
-  for (int y = 0; y < actual.height; ++y)
-    for (int x = 0; x < actual.width; ++x)
-      if (actual.At(x, y) != expected.At(x, y)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "first differing pixel (%d, %d): 0x%06X, expected 0x%06X",
-                      x, y, unsigned(actual.At(x, y)), unsigned(expected.At(x, y)));
-        return ::testing::AssertionFailure() << text;
-      }
-  return ::testing::AssertionSuccess();
+  return SamePixels(
+      actual.width, actual.height, [&](int x, int y) { return actual.At(x, y); },
+      [&](int x, int y) { return expected.At(x, y); });
 }
 
 }  // namespace harbor::testing

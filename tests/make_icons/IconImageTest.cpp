@@ -7,6 +7,7 @@
 
 #include "IconImage.h"
 #include "harbor/core/Exceptions.h"
+#include "support/PixelMatch.h"
 
 namespace make_icons {
 namespace {
@@ -22,17 +23,20 @@ IconImage Icon(int size, const std::vector<Rgba>& pixels) {
   return icon;
 }
 
-// Names the first pixel that differs, with both values.
-std::string FirstDifference(const IconImage& actual, const IconImage& expected) {
-  if (actual.Size != expected.Size) return "size " + std::to_string(actual.Size);
-  for (std::size_t i = 0; i < expected.Rgba.size(); ++i) {
-    if (actual.Rgba[i] == expected.Rgba[i]) continue;
-    const std::size_t pixel = i / 4;
-    return "pixel (" + std::to_string(pixel % expected.Size) + ", " +
-           std::to_string(pixel / expected.Size) + ") channel " + std::to_string(i % 4) + ": " +
-           std::to_string(actual.Rgba[i]) + ", expected " + std::to_string(expected.Rgba[i]);
-  }
-  return "";
+// A pixel's four bytes as one value, shown as 0xRRGGBBAA.
+std::uint32_t RgbaAt(const IconImage& icon, int x, int y) {
+  const std::size_t at = (std::size_t(y) * std::size_t(icon.Size) + std::size_t(x)) * 4;
+  return std::uint32_t(icon.Rgba[at]) << 24 | std::uint32_t(icon.Rgba[at + 1]) << 16 |
+         std::uint32_t(icon.Rgba[at + 2]) << 8 | icon.Rgba[at + 3];
+}
+
+::testing::AssertionResult SameIcon(const IconImage& actual, const IconImage& expected) {
+  if (actual.Size != expected.Size || actual.Rgba.size() != expected.Rgba.size())
+    return ::testing::AssertionFailure()
+           << "size " << actual.Size << ", expected " << expected.Size;
+  return harbor::testing::SamePixels(
+      actual.Size, actual.Size, [&](int x, int y) { return RgbaAt(actual, x, y); },
+      [&](int x, int y) { return RgbaAt(expected, x, y); });
 }
 
 struct ShrinkCase {
@@ -61,7 +65,7 @@ TEST(IconImage, ShrinkAveragesTheCoveredArea) {
        Icon(2, std::vector<Rgba>(4, {10, 200, 30, 28}))},
   };
   for (const ShrinkCase& c : cases) {
-    EXPECT_EQ(FirstDifference(Shrink(c.From, c.Size), c.Expected), "") << c.Name;
+    EXPECT_TRUE(SameIcon(Shrink(c.From, c.Size), c.Expected)) << c.Name;
   }
 }
 
@@ -86,10 +90,10 @@ TEST(IconImage, FromPictureClearsTheKeyColourOfTransparentPictures) {
   picture.ScanLine(1)[1] = 0x00FF00;
   picture.SetTransparentColor(harbor::RGB(0, 255, 0));
   const IconImage opaque = Icon(2, {kRed, {0, 255, 0, 255}, kBlue, {0, 255, 0, 255}});
-  EXPECT_EQ(FirstDifference(FromPicture(picture), opaque), "");
+  EXPECT_TRUE(SameIcon(FromPicture(picture), opaque));
   picture.SetTransparent(true);
   const IconImage keyed = Icon(2, {kRed, {0, 255, 0, 0}, kBlue, {0, 255, 0, 0}});
-  EXPECT_EQ(FirstDifference(FromPicture(picture), keyed), "");
+  EXPECT_TRUE(SameIcon(FromPicture(picture), keyed));
 }
 
 TEST(IconImage, FromPictureWantsASquare) {

@@ -6,14 +6,15 @@
 #include <optional>
 
 #include "Program.h"
+#include "ShipIcon.h"
+#include "SlideResources.h"
 #include "Unit1.h"
 #include "assets/PictureChecks.h"
 #include "harbor/core/Resources.h"
 #include "harbor/display/headless/HeadlessDisplay.h"
+#include "support/PixelMatch.h"
 #include "support/ScreenCheck.h"
 #include "support/TempDir.h"
-
-std::span<const harbor::Resource> SlideResources();
 
 namespace harbor::testing {
 namespace {
@@ -130,11 +131,11 @@ TEST(Seaslide, ShowsTheShipOverTheSeaOnceAndOnlyRepaintsWhereItWasAndIs) {
     const TBitmap& screen = run.Window().Screen;
     // The bar, while the ship sticks out on the right, is not the pictures'.
     const int rows = run.form->HorzScrollBar().Visible ? run.form->ClientHeight() : screen.Height();
-    const std::string difference = FirstDifference(screen, [&](int x, int y) {
+    const auto shown = Shows(screen, [&](int x, int y) {
       return y < rows ? ExpectedPixel(sea, ship, left, x, y) : screen.ScanLine(y)[x];
     });
-    if (!difference.empty()) {
-      ADD_FAILURE() << "tick " << tick << ", ship at " << left << ": " << difference;
+    if (!shown) {
+      ADD_FAILURE() << "tick " << tick << ", ship at " << left << ": " << shown.message();
       return false;
     }
     if (tick > 1 && left > -160 && left + 169 <= 338) {
@@ -167,7 +168,7 @@ TEST(Seaslide, UnderALastingScrollBarScrollingBackCanStopTheShipForGood) {
       EXPECT_EQ(form.Image2->Left(), 112);
       return tick < *stopped_at + 5;
     }
-    if (!scrolled_back && form.Image2->Left() + form.HorzScrollBar().Position >= 410) {
+    if (!scrolled_back && form.Image2->Left() + form.HorzScrollBar().Info.Position >= 410) {
       run.display.Wheel(window, 0, 10, true);
       scrolled_back = true;
     }
@@ -176,7 +177,7 @@ TEST(Seaslide, UnderALastingScrollBarScrollingBackCanStopTheShipForGood) {
   run.RunUntil(Milliseconds(300 * 200));
   ASSERT_TRUE(stopped_at.has_value());
   EXPECT_TRUE(scrolled_back);
-  EXPECT_EQ(form.HorzScrollBar().Position, 0);
+  EXPECT_EQ(form.HorzScrollBar().Info.Position, 0);
 }
 
 TEST(Seaslide, OnADisplayWhoseFontMeasuresSixteenTheControlsGrowButTheStepStays) {
@@ -203,6 +204,9 @@ TEST(Seaslide, RunsFromAnEmptyFolderToExitCodeZero) {
     const WindowHandle window = d.Windows().front();
     EXPECT_EQ(d.Window(window).Params.Caption, "Form1");
     EXPECT_EQ(d.Window(window).Params.Outer, Bounds(192, 114, 338, 308));
+    TBitmap ship;
+    seaships::DrawShipIcon(ship);
+    EXPECT_TRUE(SamePicture(d.Window(window).Icon, ship));
     d.RequestClose(window);
   });
   display.EndAt(5s);

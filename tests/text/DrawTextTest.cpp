@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "harbor/graphics/Bitmap.h"
 #include "harbor/text/Font.h"
+#include "support/PixelMatch.h"
 
 namespace harbor {
 namespace {
@@ -23,16 +22,6 @@ TRect ChangedArea(const TBitmap& picture) {
     for (int x = 0; x < picture.Width(); ++x)
       if (picture.ScanLine(y)[x] != kWhite) area = area.Union(Bounds(x, y, 1, 1));
   return area;
-}
-
-// The first pixel of window (in a's coordinates) where a differs from b
-// shifted by (dx, dy).
-std::optional<TPoint> FirstDifference(const TBitmap& a, const TBitmap& b, const TRect& window,
-                                      int dx, int dy) {
-  for (int y = window.Top; y < window.Bottom; ++y)
-    for (int x = window.Left; x < window.Right; ++x)
-      if (a.ScanLine(y)[x] != b.ScanLine(y + dy)[x + dx]) return TPoint{x, y};
-  return std::nullopt;
 }
 
 class DrawText : public ::testing::Test {
@@ -100,9 +89,7 @@ TEST_F(DrawText, ClippingCutsTheSameRenderingWithoutMovingIt) {
     for (int y = inside.Top; y < inside.Bottom; ++y)
       for (int x = inside.Left; x < inside.Right; ++x)
         expected.ScanLine(y)[x] = reference.ScanLine(y + 20 - c.Y)[x + 20 - c.X];
-    const auto diff = FirstDifference(picture, expected, picture.BoundsRect(), 0, 0);
-    EXPECT_FALSE(diff) << "text at " << c.X << "," << c.Y << ": first difference at " << diff->X
-                       << "," << diff->Y;
+    EXPECT_TRUE(testing::SamePicture(picture, expected)) << "text at " << c.X << "," << c.Y;
   }
 }
 

@@ -4,12 +4,12 @@
 
 #include "Pictures.h"
 #include "harbor/widgets/Bevel.h"
+#include "support/PixelMatch.h"
 
 namespace harbor {
 namespace {
 
-using testing::Describe;
-using testing::FirstDifference;
+using testing::HasPixels;
 using testing::MakeFilled;
 
 constexpr Pixel kBackground = 0x00102030;
@@ -99,7 +99,7 @@ TEST(Bevel, DrawsClassicEdgesPixelForPixel) {
     TBitmap picture;
     MakeFilled(picture, 8, 7, kBackground);
     c.Draw(picture);
-    EXPECT_EQ(Describe(FirstDifference(picture, Expect(c.Expected))), "none") << c.Name;
+    EXPECT_TRUE(HasPixels(picture, 8, 7, Expect(c.Expected))) << c.Name;
   }
 }
 

@@ -78,30 +78,6 @@ TEST(ScrollBarGeometry, PlacesArrowsTrackAndThumb) {
   }
 }
 
-TEST(ScrollBarGeometry, ClampsPositionsToTheRange) {
-  struct ClampCase {
-    ScrollInfo Info;
-    int MaxPosition;
-    std::pair<int, int> InOut[3];
-  };
-  const ClampCase cases[] = {
-      {{0, 499, 200, 0}, 300, {{-1, 0}, {150, 150}, {301, 300}}},
-      {{0, 99, 0, 0}, 99, {{-5, 0}, {99, 99}, {100, 99}}},
-      {{0, 99, 100, 0}, 0, {{-5, 0}, {0, 0}, {5, 0}}},
-      {{10, 19, 4, 0}, 16, {{9, 10}, {16, 16}, {17, 16}}},
-      {{0, -1, 10, 0}, 0, {{-5, 0}, {0, 0}, {5, 0}}},
-      {{-2147483647 - 1, 2147483647, 1, 0},
-       2147483647,
-       {{-3, -3}, {2147483647, 2147483647}, {0, 0}}},
-  };
-  for (const ClampCase& c : cases) {
-    const ScrollBarGeometry bar(Bounds(0, 0, 200, 16), H, c.Info);
-    EXPECT_EQ(bar.MaxPosition(), c.MaxPosition) << c.Info.Min << ".." << c.Info.Max;
-    for (const auto& [in, out] : c.InOut)
-      EXPECT_EQ(bar.ClampPosition(in), out) << c.Info.Min << ".." << c.Info.Max << " " << in;
-  }
-}
-
 TEST(ScrollBarGeometry, HitTestsEveryPart) {
   // Thumb from 67 to 134, as in the layout above.
   const ScrollBarGeometry bar(Bounds(0, 0, 200, 16), H, {0, 499, 200, 150});
@@ -148,16 +124,16 @@ TEST(ScrollBarGeometry, DraggingMapsOffsetsAndPositionsBothWays) {
     const ScrollBarGeometry bar(Bounds(0, 0, 200, 16), H, c.Info);
     ASSERT_TRUE(bar.HasThumb()) << c.Name;
     const int travel = bar.ThumbTravel();
-    const int steps = bar.MaxPosition() - c.Info.Min;
+    const int steps = bar.Info().MaxPosition() - c.Info.Min;
     EXPECT_EQ(bar.ThumbOffsetForPosition(c.Info.Min), 0) << c.Name;
-    EXPECT_EQ(bar.ThumbOffsetForPosition(bar.MaxPosition()), travel) << c.Name;
+    EXPECT_EQ(bar.ThumbOffsetForPosition(bar.Info().MaxPosition()), travel) << c.Name;
     EXPECT_EQ(bar.PositionForThumbOffset(0), c.Info.Min) << c.Name;
-    EXPECT_EQ(bar.PositionForThumbOffset(travel), bar.MaxPosition()) << c.Name;
+    EXPECT_EQ(bar.PositionForThumbOffset(travel), bar.Info().MaxPosition()) << c.Name;
     EXPECT_EQ(bar.PositionForThumbOffset(-40), c.Info.Min) << c.Name;
-    EXPECT_EQ(bar.PositionForThumbOffset(travel + 40), bar.MaxPosition()) << c.Name;
+    EXPECT_EQ(bar.PositionForThumbOffset(travel + 40), bar.Info().MaxPosition()) << c.Name;
     // Whichever side is finer, going there and back returns to the start.
     if (travel >= steps) {
-      for (int p = c.Info.Min; p <= bar.MaxPosition(); ++p)
+      for (int p = c.Info.Min; p <= bar.Info().MaxPosition(); ++p)
         ASSERT_EQ(bar.PositionForThumbOffset(bar.ThumbOffsetForPosition(p)), p) << c.Name;
     }
     if (steps >= travel) {

@@ -17,10 +17,27 @@ bool IsIdentifier(std::string_view name) {
   return true;
 }
 
-void Validate(std::string_view function, const std::vector<InputFile>& files) {
+void ValidateFunction(std::string_view function) {
   if (!IsIdentifier(function)) {
     throw std::invalid_argument("function name is not an identifier: " + std::string(function));
   }
+}
+
+// An #include takes its name as it is, with no escapes.
+bool IsIncludable(std::string_view name) {
+  if (name.empty()) return false;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+void Validate(std::string_view function, std::string_view header_name,
+              const std::vector<InputFile>& files) {
+  ValidateFunction(function);
+  if (!IsIncludable(header_name))
+    throw std::invalid_argument("header name cannot be included: " + std::string(header_name));
   if (files.empty()) throw std::invalid_argument("no files to store");
   std::set<std::string_view> names;
   for (const InputFile& f : files) {
@@ -69,19 +86,31 @@ void AppendArray(std::string& out, std::size_t index, const std::vector<std::uin
   out += "\n};\n\n";
 }
 
+const char kMadeBy[] = "// Made at build time by sea_embed; edits are lost.\n";
+
 }  // namespace
 
-std::string ResourceSource(std::string_view function, const std::vector<InputFile>& files) {
-  Validate(function, files);
+std::string ResourceHeader(std::string_view function) {
+  ValidateFunction(function);
+  return std::string(kMadeBy) +
+         "#pragma once\n\n#include <span>\n\n#include \"harbor/core/Resources.h\"\n\n"
+         "// The files stored in the program at build time, by their names without\n"
+         "// folder, in the order the build gave them.\n"
+         "std::span<const harbor::Resource> " +
+         std::string(function) + "();\n";
+}
+
+std::string ResourceSource(std::string_view function, std::string_view header_name,
+                           const std::vector<InputFile>& files) {
+  Validate(function, header_name, files);
   std::size_t total = 0;
   for (const InputFile& f : files) total += f.Bytes.size();
 
   std::string out;
   out.reserve(total * 4 + 1024);
-  out +=
-      "// Made at build time by sea_embed; edits are lost.\n"
-      "#include <cstdint>\n#include <span>\n\n#include \"harbor/core/Resources.h\"\n\n"
-      "namespace {\n\n";
+  out += kMadeBy;
+  out += "#include \"" + std::string(header_name) + "\"\n\n#include <cstdint>\n\n";
+  out += "namespace {\n\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!files[i].Bytes.empty()) AppendArray(out, i, files[i].Bytes);
   }
@@ -93,7 +122,6 @@ std::string ResourceSource(std::string_view function, const std::vector<InputFil
     out += "    {" + StringLiteral(files[i].Name) + ", " + bytes + "},\n";
   }
   out += "};\n\n}  // namespace\n\n";
-  out += "std::span<const harbor::Resource> " + std::string(function) + "();\n";
   out +=
       "std::span<const harbor::Resource> " + std::string(function) + "() { return kResources; }\n";
   return out;

@@ -36,20 +36,23 @@ void WriteAtomically(const std::filesystem::path& path, const std::string& text)
 
 }  // namespace
 
-// sea_embed FUNCTION OUTPUT FILE...: writes to OUTPUT the C++ source that
-// stores the files in a program, reached through FUNCTION().
+// sea_embed FUNCTION SOURCE HEADER FILE...: writes to SOURCE the C++ source
+// that stores the files in a program, reached through FUNCTION(), and to
+// HEADER, which must lie beside SOURCE, the declaration of FUNCTION().
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::cerr << "usage: sea_embed FUNCTION OUTPUT FILE...\n";
+  if (argc < 5) {
+    std::cerr << "usage: sea_embed FUNCTION SOURCE HEADER FILE...\n";
     return 2;
   }
   try {
     std::vector<embed::InputFile> files;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 4; i < argc; ++i) {
       const std::filesystem::path path(argv[i]);
       files.push_back({path.filename().string(), ReadAll(path)});
     }
-    WriteAtomically(argv[2], embed::ResourceSource(argv[1], files));
+    const std::filesystem::path header(argv[3]);
+    WriteAtomically(header, embed::ResourceHeader(argv[1]));
+    WriteAtomically(argv[2], embed::ResourceSource(argv[1], header.filename().string(), files));
   } catch (const std::exception& e) {
     std::cerr << "sea_embed: " << e.what() << '\n';
     return 1;

@@ -10,8 +10,8 @@
 
 #include "IconImage.h"
 #include "PngFile.h"
+#include "ShipIcon.h"
 #include "harbor/core/Exceptions.h"
-#include "harbor/display/ProgramIcon.h"
 #include "harbor/graphics/Bitmap.h"
 
 namespace {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   }
   try {
     harbor::TBitmap drawn;
-    harbor::DrawProgramIcon(drawn);
+    seaships::DrawShipIcon(drawn);
     const make_icons::IconImage icon = make_icons::FromPicture(drawn);
     for (int i = 2; i < argc; ++i) {
       const std::string size = argv[i];

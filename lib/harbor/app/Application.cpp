@@ -96,7 +96,7 @@ void TApplication::ShowException(const std::exception& error) {
 void TApplication::MessageBox(const std::string& text) {
   if (loop_.Session() != MessageLoop::SessionState::Running) return;
   const WindowHandle owner = main_form_ ? main_form_->Handle() : 0;
-  MessageBoxWindow box(loop_, title_, text, owner, title_);
+  MessageBoxWindow box(loop_, title_, text, owner, title_, icon_);
   if (OnMessageShown) OnMessageShown(text);
   box.RunModal();
 }

@@ -33,6 +33,10 @@ class TApplication {
   TApplication& operator=(const TApplication&) = delete;
 
   const std::string& Title() const { return title_; }
+  // The icon of the application's windows, in title bars and task lists;
+  // the program gives it before it makes its forms. None while empty.
+  TBitmap& Icon() { return icon_; }
+  const TBitmap& Icon() const { return icon_; }
   Display& GetDisplay() { return display_; }
   MessageLoop& Loop() { return loop_; }
 
@@ -69,6 +73,7 @@ class TApplication {
  private:
   Display& display_;
   std::string title_;
+  TBitmap icon_;
   MessageLoop loop_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;

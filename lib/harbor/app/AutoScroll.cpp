@@ -4,6 +4,12 @@
 
 namespace harbor {
 
+int ScrollAxis::ClampPosition(int position) const {
+  if (!Visible) return 0;
+  if (Info.Page == 0) return std::clamp(position, 0, Info.Max + 1);
+  return Info.ClampPosition(position);
+}
+
 ScrollLayout LayoutScrollBars(TSize client, TSize extent, int bar_thickness, int horz_position,
                               int vert_position) {
   bool horz = false;
@@ -19,10 +25,10 @@ ScrollLayout LayoutScrollBars(TSize client, TSize extent, int bar_thickness, int
   const int width = std::max(0, client.Width - (vert ? bar_thickness : 0));
   const int height = std::max(0, client.Height - (horz ? bar_thickness : 0));
   layout.ControlArea = {0, 0, width, height};
-  layout.Horz = {horz, extent.Width, width, 0};
-  layout.Vert = {vert, extent.Height, height, 0};
-  layout.Horz.Position = std::clamp(horz_position, 0, layout.Horz.MaxPosition());
-  layout.Vert.Position = std::clamp(vert_position, 0, layout.Vert.MaxPosition());
+  layout.Horz = {horz, {0, extent.Width - 1, width, 0}};
+  layout.Vert = {vert, {0, extent.Height - 1, height, 0}};
+  layout.Horz.Info.Position = layout.Horz.ClampPosition(horz_position);
+  layout.Vert.Info.Position = layout.Vert.ClampPosition(vert_position);
   return layout;
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "harbor/graphics/Rect.h"
+#include "harbor/widgets/ScrollInfo.h"
 
 namespace harbor {
 
-// One direction of a window's scrolling. Range is the extent of the
-// controls, Page the visible part of it, Position the scroll offset.
+// One direction of a window's scrolling: whether its bar shows, and what it
+// scrolls over in pixels, from the unscrolled origin to the controls'
+// extent, with the width of the area they show in as its page.
 struct ScrollAxis {
   bool Visible = false;
-  int Range = 0;
-  int Page = 0;
-  int Position = 0;
+  ScrollInfo Info;
 
-  int MaxPosition() const { return Visible ? std::max(0, Range - Page) : 0; }
+  // Where the controls may scroll: nowhere without a bar, and with one as
+  // far as the bar goes; but with no room at all to show them (a page of
+  // 0), one position past where a bar without a page stops, so that the
+  // last of them can still scroll out of sight.
+  int ClampPosition(int position) const;
   friend constexpr bool operator==(const ScrollAxis&, const ScrollAxis&) = default;
 };
 

@@ -22,15 +22,12 @@ class TControl : public TComponent {
   int Height() const { return bounds_.Height(); }
   TRect BoundsRect() const { return bounds_; }
   void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
   void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
   void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   void SetBounds(int left, int top, int width, int height);
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
-
-  TForm& Parent() { return parent_; }
 
   // Paints the control into its window's pixels, touching only clip.
   virtual void Paint(TBitmap& client, const TRect& clip) = 0;

@@ -59,6 +59,7 @@ void TForm::CreateWindow(Badge<FormReader>) {
   params.Outer = bounds_;
   params.Sizeable = border_style_ == TBorderStyle::bsSizeable;
   params.ClassName = application_.Title();
+  params.Icon = &application_.Icon();
   handle_ = display.CreateWindow(params);
   Loop().AddWindow(handle_, *this);
   ResizeClient(display.ClientSize(handle_));
@@ -111,8 +112,10 @@ void TForm::Layout() {
     const ScrollLayout& scroll = bars_.Layout();
     for (const TControl* control : controls_) {
       if (!control->Visible()) continue;
-      extent.Width = std::max(extent.Width, control->BoundsRect().Right + scroll.Horz.Position);
-      extent.Height = std::max(extent.Height, control->BoundsRect().Bottom + scroll.Vert.Position);
+      extent.Width =
+          std::max(extent.Width, control->BoundsRect().Right + scroll.Horz.Info.Position);
+      extent.Height =
+          std::max(extent.Height, control->BoundsRect().Bottom + scroll.Vert.Info.Position);
     }
   }
   const int thickness = ScrollBarThickness(application_.GetDisplay().PixelsPerInch());

@@ -57,7 +57,6 @@ class TForm : public TComponent, private WindowTarget {
   void SetBounds(int left, int top, int width, int height);
 
   // The area the controls live in: the client area less the scroll bars.
-  int ClientWidth() const { return bars_.Layout().ControlArea.Width(); }
   int ClientHeight() const { return bars_.Layout().ControlArea.Height(); }
   const ScrollAxis& HorzScrollBar() const { return bars_.Layout().Horz; }
   const ScrollAxis& VertScrollBar() const { return bars_.Layout().Vert; }

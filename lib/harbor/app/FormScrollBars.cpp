@@ -16,10 +16,6 @@ constexpr int kWheelStep = 3 * kLineStep;
 constexpr unsigned kRepeatDelay = 400;
 constexpr unsigned kRepeatInterval = 50;
 
-ScrollInfo InfoOf(const ScrollAxis& axis) {
-  return {0, std::max(0, axis.Range - 1), axis.Page, axis.Position};
-}
-
 TPoint Along(ScrollBarKind kind, TPoint point) {
   return kind == ScrollBarKind::Horizontal ? TPoint{point.X, 0} : TPoint{0, point.Y};
 }
@@ -34,21 +30,23 @@ FormScrollBars::~FormScrollBars() = default;
 TPoint FormScrollBars::Relayout(TSize client, TSize extent, int thickness) {
   const ScrollLayout old = layout_;
   client_ = client;
-  layout_ = LayoutScrollBars(client, extent, thickness, old.Horz.Position, old.Vert.Position);
+  layout_ =
+      LayoutScrollBars(client, extent, thickness, old.Horz.Info.Position, old.Vert.Info.Position);
   // Bars that come and go are settled when the window is next painted, so a
   // bar that went and came back within one handler costs nothing.
   dirty_ = true;
-  return {old.Horz.Position - layout_.Horz.Position, old.Vert.Position - layout_.Vert.Position};
+  return {old.Horz.Info.Position - layout_.Horz.Info.Position,
+          old.Vert.Info.Position - layout_.Vert.Info.Position};
 }
 
 void FormScrollBars::ScrollTo(int horz_position, int vert_position) {
-  const int horz = std::clamp(horz_position, 0, layout_.Horz.MaxPosition());
-  const int vert = std::clamp(vert_position, 0, layout_.Vert.MaxPosition());
-  const int dx = layout_.Horz.Position - horz;
-  const int dy = layout_.Vert.Position - vert;
+  const int horz = layout_.Horz.ClampPosition(horz_position);
+  const int vert = layout_.Vert.ClampPosition(vert_position);
+  const int dx = layout_.Horz.Info.Position - horz;
+  const int dy = layout_.Vert.Info.Position - vert;
   if (!dx && !dy) return;
-  layout_.Horz.Position = horz;
-  layout_.Vert.Position = vert;
+  layout_.Horz.Info.Position = horz;
+  layout_.Vert.Info.Position = vert;
   scrolled_(dx, dy);
 }
 
@@ -69,8 +67,8 @@ TRect FormScrollBars::VertBarRect() const {
 
 ScrollBarGeometry FormScrollBars::BarGeometry(ScrollBarKind kind) const {
   if (kind == ScrollBarKind::Horizontal)
-    return ScrollBarGeometry(HorzBarRect(), kind, InfoOf(layout_.Horz));
-  return ScrollBarGeometry(VertBarRect(), kind, InfoOf(layout_.Vert));
+    return ScrollBarGeometry(HorzBarRect(), kind, layout_.Horz.Info);
+  return ScrollBarGeometry(VertBarRect(), kind, layout_.Vert.Info);
 }
 
 // Where a bar was painted and the controls now show, they are painted anew.
@@ -103,9 +101,9 @@ void FormScrollBars::Paint(TBitmap& client, std::vector<TRect>& changed) {
 
 void FormScrollBars::ScrollAxisTo(ScrollBarKind kind, int position) {
   if (kind == ScrollBarKind::Horizontal)
-    ScrollTo(position, layout_.Vert.Position);
+    ScrollTo(position, layout_.Vert.Info.Position);
   else
-    ScrollTo(layout_.Horz.Position, position);
+    ScrollTo(layout_.Horz.Info.Position, position);
 }
 
 void FormScrollBars::HandleMouse(const DisplayEvent& event) {
@@ -144,13 +142,13 @@ void FormScrollBars::PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint poi
 }
 
 void FormScrollBars::StepBar(ScrollBarKind kind, ScrollBarPart part) {
-  const ScrollAxis& axis = kind == ScrollBarKind::Horizontal ? layout_.Horz : layout_.Vert;
-  const int page = std::max(kLineStep, axis.Page - kLineStep);
+  const ScrollInfo& info = (kind == ScrollBarKind::Horizontal ? layout_.Horz : layout_.Vert).Info;
+  const int page = std::max(kLineStep, info.Page - kLineStep);
   switch (part) {
-    case ScrollBarPart::LessArrow: return ScrollAxisTo(kind, axis.Position - kLineStep);
-    case ScrollBarPart::MoreArrow: return ScrollAxisTo(kind, axis.Position + kLineStep);
-    case ScrollBarPart::LessTrack: return ScrollAxisTo(kind, axis.Position - page);
-    case ScrollBarPart::MoreTrack: return ScrollAxisTo(kind, axis.Position + page);
+    case ScrollBarPart::LessArrow: return ScrollAxisTo(kind, info.Position - kLineStep);
+    case ScrollBarPart::MoreArrow: return ScrollAxisTo(kind, info.Position + kLineStep);
+    case ScrollBarPart::LessTrack: return ScrollAxisTo(kind, info.Position - page);
+    case ScrollBarPart::MoreTrack: return ScrollAxisTo(kind, info.Position + page);
     default: return;
   }
 }
@@ -177,7 +175,7 @@ void FormScrollBars::HandleWheel(const DisplayEvent& event) {
   const bool sideways = event.Shift || event.WheelX != 0 || !layout_.Vert.Visible;
   const int notches = event.WheelX != 0 ? event.WheelX : -event.WheelY;
   ScrollAxisTo(sideways ? ScrollBarKind::Horizontal : ScrollBarKind::Vertical,
-               (sideways ? layout_.Horz.Position : layout_.Vert.Position) + notches * kWheelStep);
+               (sideways ? layout_.Horz : layout_.Vert).Info.Position + notches * kWheelStep);
 }
 
 }  // namespace harbor

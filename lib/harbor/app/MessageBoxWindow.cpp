@@ -8,7 +8,7 @@ namespace harbor {
 
 MessageBoxWindow::MessageBoxWindow(MessageLoop& loop, const std::string& caption,
                                    const std::string& text, WindowHandle owner,
-                                   const std::string& class_name)
+                                   const std::string& class_name, const TBitmap& icon)
     : loop_(loop),
       display_(loop.GetDisplay()),
       // The box speaks in a window's default font.
@@ -23,6 +23,7 @@ MessageBoxWindow::MessageBoxWindow(MessageLoop& loop, const std::string& caption
   params.Sizeable = false;
   params.Owner = owner;
   params.ClassName = class_name;
+  params.Icon = &icon;
   handle_ = display_.CreateWindow(params);
   loop_.AddWindow(handle_, *this);
 }

@@ -17,7 +17,7 @@ namespace harbor {
 class MessageBoxWindow final : private WindowTarget {
  public:
   MessageBoxWindow(MessageLoop& loop, const std::string& caption, const std::string& text,
-                   WindowHandle owner, const std::string& class_name);
+                   WindowHandle owner, const std::string& class_name, const TBitmap& icon);
   ~MessageBoxWindow();
   MessageBoxWindow(const MessageBoxWindow&) = delete;
   MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;

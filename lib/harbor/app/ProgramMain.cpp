@@ -9,11 +9,13 @@
 
 namespace harbor {
 
-int RunProgramOnScreen(const char* argv0, const std::string& program_name, const ProgramRun& run) {
+int RunProgramOnScreen(const char* argv0, const ProgramRun& run) {
+  // The title lower-cases in the user's language, so it is taken after it.
   std::setlocale(LC_ALL, "");
+  const std::string path = ProgramFilePath(argv0);
   try {
-    const auto display = OpenScreenDisplay(program_name);
-    return run(*display, ProgramFilePath(argv0));
+    const auto display = OpenScreenDisplay(ApplicationTitle(path));
+    return run(*display, path);
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;

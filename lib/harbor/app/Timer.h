@@ -21,7 +21,6 @@ class TTimer : public TComponent {
   void SetInterval(unsigned milliseconds);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  const TNotifyEvent& OnTimer() const { return on_timer_; }
   void SetOnTimer(TNotifyEvent handler);
 
   // Called by the loop when the timer is due.

@@ -27,8 +27,6 @@ class ByteReader {
 
   void Skip(std::size_t count) { Take(count); }
 
-  std::uint8_t U8() { return Take(1)[0]; }
-
   std::uint16_t U16() {
     const auto b = Take(2);
     return std::uint16_t(b[0] | (b[1] << 8));

@@ -37,10 +37,6 @@ class EInvalidGraphic : public Exception {
 class EOSError : public Exception {
  public:
   EOSError(int code, const std::string& system_text);
-  int ErrorCode() const { return code_; }
-
- private:
-  int code_;
 };
 
 class EOutOfMemory : public Exception {

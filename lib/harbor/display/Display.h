@@ -26,6 +26,11 @@ struct WindowParams {
   WindowHandle Owner = 0;     // a box names the window it belongs to
   const TBitmap* Icon = nullptr;
   std::string ClassName;      // the program's name, for the window manager
+
+  // A window shows the icon its program gives it (read only while the
+  // window is made), or none when Icon is null or empty: the display has no
+  // icon of its own to fall back on.
+  bool HasIcon() const { return Icon && !Icon->Empty(); }
 };
 
 // The window manager's frame around a client area; all 0 without one.

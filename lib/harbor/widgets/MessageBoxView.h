@@ -29,7 +29,6 @@ class MessageBoxView {
   int MaxTextWidth() const { return max_text_width_; }
 
   void SetButtonPressed(bool pressed) { pressed_ = pressed; }
-  bool ButtonPressed() const { return pressed_; }
 
   // Paints the whole face into client, which should have ClientSize(); a
   // picture of another size gets what fits.

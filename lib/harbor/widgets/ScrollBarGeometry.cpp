@@ -34,21 +34,12 @@ ScrollBarGeometry::ScrollBarGeometry(const TRect& bounds, ScrollBarKind kind,
       arrow_(std::min(thickness_, length_ / 2)),
       thumb_length_(ComputeThumbLength()) {}
 
-int ScrollBarGeometry::MaxPosition() const {
-  const std::int64_t last = std::int64_t(info_.Max) - std::max(info_.Page, 1) + 1;
-  return int(std::clamp<std::int64_t>(last, info_.Min, std::max(info_.Min, info_.Max)));
-}
-
-int ScrollBarGeometry::ClampPosition(int position) const {
-  return std::clamp(position, info_.Min, MaxPosition());
-}
-
 int ScrollBarGeometry::ComputeThumbLength() const {
   if (!CanScroll()) return 0;
   const int track = TrackLength();
-  const std::int64_t range = std::int64_t(info_.Max) - info_.Min + 1;
+  const std::int64_t extent = info_.Extent();
   const int proportional =
-      info_.Page > 0 ? int(MulDivRound(track, std::min<std::int64_t>(info_.Page, range), range))
+      info_.Page > 0 ? int(MulDivRound(track, std::min<std::int64_t>(info_.Page, extent), extent))
                      : thickness_;
   const int length = std::max(proportional, kMinThumbLength);
   return length < track ? length : 0;
@@ -84,13 +75,14 @@ ScrollBarPart ScrollBarGeometry::HitTest(TPoint point) const {
 
 int ScrollBarGeometry::ThumbOffsetForPosition(int position) const {
   if (!HasThumb()) return 0;
-  const std::int64_t steps = std::int64_t(MaxPosition()) - info_.Min;
-  return int(MulDivRound(std::int64_t(ClampPosition(position)) - info_.Min, ThumbTravel(), steps));
+  const std::int64_t steps = std::int64_t(info_.MaxPosition()) - info_.Min;
+  const std::int64_t from_min = std::int64_t(info_.ClampPosition(position)) - info_.Min;
+  return int(MulDivRound(from_min, ThumbTravel(), steps));
 }
 
 int ScrollBarGeometry::PositionForThumbOffset(int offset) const {
   if (!HasThumb()) return info_.Min;
-  const std::int64_t steps = std::int64_t(MaxPosition()) - info_.Min;
+  const std::int64_t steps = std::int64_t(info_.MaxPosition()) - info_.Min;
   const int travel = ThumbTravel();
   return int(info_.Min + MulDivRound(std::clamp(offset, 0, travel), steps, travel));
 }

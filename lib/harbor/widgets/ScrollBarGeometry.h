@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harbor/graphics/Rect.h"
+#include "harbor/widgets/ScrollInfo.h"
 
 namespace harbor {
 
@@ -19,18 +20,6 @@ enum class ScrollBarKind { Horizontal, Vertical };
 // The parts of a bar, "less" towards the top or left.
 enum class ScrollBarPart { None, LessArrow, MoreArrow, LessTrack, MoreTrack, Thumb };
 
-// What a bar scrolls over, in units: positions Min to Max inclusive
-// (content extent − 1 for Max when Min is 0), of which Page are visible at
-// once. Position is the first visible unit; it goes from Min to
-// MaxPosition().
-struct ScrollInfo {
-  int Min = 0;
-  int Max = 0;
-  int Page = 0;
-  int Position = 0;
-  friend constexpr bool operator==(const ScrollInfo&, const ScrollInfo&) = default;
-};
-
 // Where the parts of one bar lie in its bounds: an arrow button at each end,
 // square while the bar is long enough and sharing the length equally when
 // not; the track between them; and the thumb in the track, as long as the
@@ -45,10 +34,7 @@ class ScrollBarGeometry {
   ScrollBarKind Kind() const { return kind_; }
   const ScrollInfo& Info() const { return info_; }
 
-  // The last position that still fills the page; never below Min.
-  int MaxPosition() const;
-  int ClampPosition(int position) const;
-  bool CanScroll() const { return MaxPosition() > info_.Min; }
+  bool CanScroll() const { return info_.MaxPosition() > info_.Min; }
 
   TRect LessArrowRect() const { return Part(0, arrow_); }
   TRect MoreArrowRect() const { return Part(length_ - arrow_, length_); }

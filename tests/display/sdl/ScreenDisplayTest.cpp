@@ -64,12 +64,17 @@ TEST_F(ScreenDisplay, PresentsThePixelsAndOnlyTheChangedRectangles) {
   }));
 }
 
-TEST_F(ScreenDisplay, CaptionAndClassAreWhatTheWindowManagerReads) {
-  const WindowHandle window = Open("Движение судна", Bounds(241, 190, 372, 292));
+TEST_F(ScreenDisplay, CaptionClassAndIconAreWhatTheWindowManagerReads) {
+  TBitmap icon;
+  Paint(icon, {48, 48}, First);
+  const WindowHandle window = Open("Движение судна", Bounds(241, 190, 372, 292), 0, &icon);
   const unsigned long xid = XWindowOf(window);
   EXPECT_EQ(Property(xid, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Движение судна\"");
   EXPECT_EQ(Property(xid, "WM_CLASS"), "WM_CLASS(STRING) = \"seablit\", \"seablit\"");
   EXPECT_NE(Property(xid, "_NET_WM_ICON").find("Icon (48 x 48)"), std::string::npos);
+  // A window given no icon has none: the display has none of its own.
+  const WindowHandle plain = Open("plain", Bounds(100, 100, 200, 100));
+  EXPECT_EQ(Property(XWindowOf(plain), "_NET_WM_ICON"), "_NET_WM_ICON:  not found.");
 
   Screen().SetCaption(window, "Шторм");
   EXPECT_EQ(Property(xid, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Шторм\"");

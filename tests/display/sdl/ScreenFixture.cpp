@@ -69,14 +69,15 @@ void ScreenTest::SetUp() {
   display_ = OpenDisplayUnderTest("seablit");
 }
 
-WindowHandle ScreenTest::Open(const std::string& caption, const TRect& outer,
-                              WindowHandle owner) {
+WindowHandle ScreenTest::Open(const std::string& caption, const TRect& outer, WindowHandle owner,
+                              const TBitmap* icon) {
   WindowParams params;
   params.Caption = caption;
   params.Outer = outer;
   params.Owner = owner;
   params.Sizeable = owner == 0;
   params.ClassName = "seablit";
+  params.Icon = icon;
   return display_->CreateWindow(params);
 }
 

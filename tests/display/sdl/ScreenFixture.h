@@ -39,7 +39,8 @@ class ScreenTest : public ::testing::Test {
   void TearDown() override;
 
   Display& Screen() { return *display_; }
-  WindowHandle Open(const std::string& caption, const TRect& outer, WindowHandle owner = 0);
+  WindowHandle Open(const std::string& caption, const TRect& outer, WindowHandle owner = 0,
+                    const TBitmap* icon = nullptr);
 
   // Waits for events until condition holds; fails when it does not hold
   // within a generous time.

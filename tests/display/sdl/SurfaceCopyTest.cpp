@@ -77,18 +77,12 @@ SurfacePtr MarkedSurface(Uint32 format, int width, int height) {
 // Inside copied the picture's pixel in the surface's format, elsewhere the
 // surface as it was; otherwise the first pixel that is not.
 ::testing::AssertionResult CopiedExactly(const SDL_Surface& surface, const TRect& copied) {
-  for (int y = 0; y < surface.h; ++y)
-    for (int x = 0; x < surface.w; ++x) {
-      const std::uint32_t expected = copied.Contains(x, y)
-                                         ? Packed(surface.format->format, PatternAt(x, y))
-                                         : kUntouched;
-      const std::uint32_t actual = ReadSurface(surface, x, y);
-      if (actual != expected)
-        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y
-                                             << "): " << HexPixel(actual) << ", expected "
-                                             << HexPixel(expected);
-    }
-  return ::testing::AssertionSuccess();
+  return SamePixels(
+      surface.w, surface.h, [&](int x, int y) { return ReadSurface(surface, x, y); },
+      [&](int x, int y) {
+        return copied.Contains(x, y) ? Packed(surface.format->format, PatternAt(x, y))
+                                     : kUntouched;
+      });
 }
 
 class CopyToSurfaceFormats : public ::testing::TestWithParam<Uint32> {};

@@ -24,9 +24,26 @@ const HeadlessDisplay::WindowState& HeadlessDisplay::Window(WindowHandle window)
   return *windows_.at(window);
 }
 
+namespace {
+
+// The program's own icon may change or go after the window is made, as a
+// screen reads it only then; a test reads the copy.
+void KeepIcon(const WindowParams& params, TBitmap& kept) {
+  if (!params.HasIcon()) return;
+  const TBitmap& icon = *params.Icon;
+  kept.Assign(icon.Width(), icon.Height(), {icon.PixelData().begin(), icon.PixelData().end()},
+              icon.Palette());
+  kept.SetTransparentColor(icon.TransparentColor());
+  kept.SetTransparent(icon.Transparent());
+}
+
+}  // namespace
+
 WindowHandle HeadlessDisplay::CreateWindow(const WindowParams& params) {
   auto state = std::make_unique<WindowState>();
   state->Params = params;
+  KeepIcon(params, state->Icon);
+  state->Params.Icon = state->Icon.Empty() ? nullptr : &state->Icon;
   state->Outer = params.Outer;
   const WindowHandle handle = next_handle_++;
   windows_[handle] = std::move(state);

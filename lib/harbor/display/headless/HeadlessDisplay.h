@@ -30,7 +30,8 @@ class HeadlessDisplay final : public Display {
   };
 
   struct WindowState {
-    WindowParams Params;
+    WindowParams Params;  // Icon points at the copy below, or is null
+    TBitmap Icon;         // the icon the window was given, as it was then; empty if none
     TRect Outer;
     bool Visible = false;
     ShowState State = ShowState::Normal;

@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "harbor/core/Exceptions.h"
-#include "harbor/display/ProgramIcon.h"
 #include "harbor/display/LostDisplay.h"
 #include "harbor/display/sdl/SdlEvents.h"
 #include "harbor/display/sdl/WaylandWindow.h"
@@ -56,9 +55,7 @@ SdlDisplay::SdlDisplay(const std::string& program)
       pixel_scale_(session_.Wayland() ? session_.Wayland()->PixelScale() : 1),
       pixels_per_inch_(session_.OnX11() ? ReadXftDpi() : kDesignPixelsPerInch * pixel_scale_),
       presenter_(session_.Wayland() ? MakeSharedMemoryPresenter(program, *session_.Wayland())
-                                    : MakeSurfacePresenter(program)) {
-  DrawProgramIcon(program_icon_);
-}
+                                    : MakeSurfacePresenter(program)) {}
 
 SdlDisplay::~SdlDisplay() {
   for (auto& [handle, state] : windows_) SDL_DestroyWindow(state.Sdl);
@@ -87,8 +84,7 @@ WindowHandle SdlDisplay::CreateWindow(const WindowParams& params) {
   if (!window)
     throw Exception(program_ + ": cannot create a window: " + std::string(SDL_GetError()));
   SetWindowClass(window.get(), params.ClassName.empty() ? program_ : params.ClassName);
-  const bool has_icon = params.Icon && !params.Icon->Empty();
-  SDL_SetWindowIcon(window.get(), MakeIconSurface(has_icon ? *params.Icon : program_icon_).get());
+  if (params.HasIcon()) SDL_SetWindowIcon(window.get(), MakeIconSurface(*params.Icon).get());
   if (owner) {
     SDL_SetWindowModalFor(window.get(), owner);
     MarkAsDialog(window.get());

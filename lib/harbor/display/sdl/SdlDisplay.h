@@ -82,7 +82,6 @@ class SdlDisplay final : public Display {
   int pixel_scale_;
   int pixels_per_inch_;
   std::unique_ptr<WindowPresenter> presenter_;
-  TBitmap program_icon_;
   std::map<WindowHandle, WindowState> windows_;
 };
 

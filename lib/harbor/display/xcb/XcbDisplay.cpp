@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "harbor/display/LostDisplay.h"
-#include "harbor/display/ProgramIcon.h"
 #include "harbor/display/XftDpi.h"
 
 namespace harbor {
@@ -107,7 +106,6 @@ XcbDisplay::XcbDisplay(const std::string& program)
   gc_ = xcb_generate_id(c);
   const std::uint32_t no_exposures = 0;
   xcb_create_gc(c, gc_, connection_.Root(), XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-  DrawProgramIcon(program_icon_);
 }
 
 XcbDisplay::~XcbDisplay() {
@@ -145,8 +143,7 @@ WindowHandle XcbDisplay::CreateWindow(const WindowParams& params) {
                     XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, values);
   WindowParams announced = params;
   if (announced.ClassName.empty()) announced.ClassName = program_;
-  const bool has_icon = params.Icon && !params.Icon->Empty();
-  properties_.Announce(window, announced, has_icon ? *params.Icon : program_icon_);
+  properties_.Announce(window, announced);
   if (params.Owner) properties_.MakeDialogFor(window, params.Owner);
   WindowState& state = windows_[window];
   state.Outer = outer;

@@ -104,7 +104,6 @@ class XcbDisplay final : public Display {
   bool shared_memory_ = false;
   int pixels_per_inch_;
   xcb_gcontext_t gc_ = 0;
-  TBitmap program_icon_;
   std::map<WindowHandle, WindowState> windows_;
   // Events read while waiting for the server to read a window's pixels,
   // kept for the loop in the order they came.

@@ -59,8 +59,7 @@ std::vector<std::uint32_t> IconData(const TBitmap& icon) {
 
 }  // namespace
 
-void XcbProperties::Announce(xcb_window_t window, const WindowParams& params,
-                             const TBitmap& icon) {
+void XcbProperties::Announce(xcb_window_t window, const WindowParams& params) {
   xcb_connection_t* c = connection_.Get();
   xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
   SetCaption(window, params.Caption);
@@ -82,8 +81,8 @@ void XcbProperties::Announce(xcb_window_t window, const WindowParams& params,
   SetInitialState(window, ShowState::Normal);
   xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_NORMAL;
   xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
-  if (!icon.Empty()) {
-    std::vector<std::uint32_t> data = IconData(icon);
+  if (params.HasIcon()) {
+    std::vector<std::uint32_t> data = IconData(*params.Icon);
     xcb_ewmh_set_wm_icon(&ewmh, XCB_PROP_MODE_REPLACE, window, std::uint32_t(data.size()),
                          data.data());
   }

@@ -22,8 +22,8 @@ class XcbProperties {
   // Everything a new top-level window announces before it is first shown:
   // its caption, class, the protocols it takes part in (closing by request,
   // answering pings), its process, its place and whether it can be resized,
-  // its type and its icon.
-  void Announce(xcb_window_t window, const WindowParams& params, const TBitmap& icon);
+  // its type and, where it is given one, its icon.
+  void Announce(xcb_window_t window, const WindowParams& params);
   // A box owned by owner: a modal dialog over it that offers moving and
   // closing, no minimise or maximise button. (openbox keeps a minimise
   // button on every dialog whatever it asks.)

@@ -1,26 +1,30 @@
-// The program's icon: a disc with see-through corners and a picture on it.
+// The ship icon: a disc with see-through corners and a picture on it.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "harbor/display/ProgramIcon.h"
+#include "ShipIcon.h"
 
-namespace harbor::testing {
+namespace seaships {
+
+using harbor::Pixel;
+using harbor::TBitmap;
+
 namespace {
 
-TEST(ProgramIcon, IsAnOpaqueDiscWithAPictureOnIt) {
+TEST(ShipIcon, IsAnOpaqueDiscWithAPictureOnIt) {
   TBitmap icon;
-  DrawProgramIcon(icon);
-  ASSERT_EQ(icon.Width(), kProgramIconSize);
-  ASSERT_EQ(icon.Height(), kProgramIconSize);
+  DrawShipIcon(icon);
+  ASSERT_EQ(icon.Width(), kShipIconSize);
+  ASSERT_EQ(icon.Height(), kShipIconSize);
   ASSERT_TRUE(icon.Transparent());
-  const Pixel key = PixelFromColor(icon.TransparentColor());
+  const Pixel key = harbor::PixelFromColor(icon.TransparentColor());
 
-  const double centre = kProgramIconSize / 2.0;
-  const double radius = kProgramIconSize / 2.0;
+  const double centre = kShipIconSize / 2.0;
+  const double radius = kShipIconSize / 2.0;
   std::set<Pixel> colours;
-  for (int y = 0; y < kProgramIconSize; ++y)
-    for (int x = 0; x < kProgramIconSize; ++x) {
+  for (int y = 0; y < kShipIconSize; ++y)
+    for (int x = 0; x < kShipIconSize; ++x) {
       const double dx = x + 0.5 - centre;
       const double dy = y + 0.5 - centre;
       const double distance_squared = dx * dx + dy * dy;
@@ -37,4 +41,4 @@ TEST(ProgramIcon, IsAnOpaqueDiscWithAPictureOnIt) {
 }
 
 }  // namespace
-}  // namespace harbor::testing
+}  // namespace seaships

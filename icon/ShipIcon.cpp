@@ -1,6 +1,10 @@
-#include "harbor/display/ProgramIcon.h"
+#include "ShipIcon.h"
 
-namespace harbor {
+namespace seaships {
+
+using harbor::Pixel;
+using harbor::RGB;
+using harbor::TColor;
 
 namespace {
 
@@ -14,8 +18,8 @@ constexpr TColor kMast = RGB(60, 35, 15);
 constexpr TColor kSail = RGB(250, 250, 245);
 constexpr TColor kShadedSail = RGB(215, 220, 225);
 
-constexpr double kCentre = kProgramIconSize / 2.0;
-constexpr double kRadius = kProgramIconSize / 2.0 - 1;
+constexpr double kCentre = kShipIconSize / 2.0;
+constexpr double kRadius = kShipIconSize / 2.0 - 1;
 constexpr int kWaterline = 33;
 
 // Inside the triangle with a vertical edge at x = edge from top to bottom
@@ -58,15 +62,15 @@ TColor ColourAt(int column, int row) {
 
 }  // namespace
 
-void DrawProgramIcon(TBitmap& icon) {
-  icon.SetSize(kProgramIconSize, kProgramIconSize);
-  for (int y = 0; y < kProgramIconSize; ++y) {
+void DrawShipIcon(harbor::TBitmap& icon) {
+  icon.SetSize(kShipIconSize, kShipIconSize);
+  for (int y = 0; y < kShipIconSize; ++y) {
     Pixel* row = icon.ScanLine(y);
-    for (int x = 0; x < kProgramIconSize; ++x) row[x] = PixelFromColor(ColourAt(x, y));
+    for (int x = 0; x < kShipIconSize; ++x) row[x] = harbor::PixelFromColor(ColourAt(x, y));
   }
   icon.Changed();
   icon.SetTransparentColor(kKey);
   icon.SetTransparent(true);
 }
 
-}  // namespace harbor
+}  // namespace seaships
