@@ -169,7 +169,7 @@ void XcbDisplay::DestroyWindow(WindowHandle window) {
 // yet on the screen, so a first show asks for the state the way it reads
 // it when it maps a window: the initial state hint and the state property.
 void XcbDisplay::ShowWindow(WindowHandle window, ShowState state) {
-  Find(window);
+  Find(window).Showing = true;
   xcb_connection_t* c = connection_.Get();
   xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
   const bool managed = properties_.WindowManagerRuns();
@@ -223,7 +223,9 @@ void XcbDisplay::ShowWindow(WindowHandle window, ShowState state) {
 // ICCCM's withdrawal: unmapped, and told to the window manager, which may
 // not see the unmap of a window it keeps as an icon.
 void XcbDisplay::HideWindow(WindowHandle window) {
-  if (!FindIfAlive(window)) return;
+  WindowState* hidden = FindIfAlive(window);
+  if (!hidden) return;
+  hidden->Showing = false;
   xcb_connection_t* c = connection_.Get();
   xcb_unmap_window(c, window);
   xcb_unmap_notify_event_t withdrawn{};
@@ -377,16 +379,25 @@ std::optional<XcbDisplay::EventPtr> XcbDisplay::NextQueuedEvent() {
   return std::nullopt;
 }
 
+// Whether a window asked to show is not on the screen yet.
+bool XcbDisplay::WindowComing() const {
+  return std::any_of(windows_.begin(), windows_.end(), [](const auto& window) {
+    return window.second.Showing && !window.second.Mapped;
+  });
+}
+
 // Sleeps until the server sends something, a signal comes or the deadline
 // passes, and reads what came. A deadline within kCoalesceWithin is slept
 // through whatever the server sends, and what it sent is read then: at a
 // timer's pace that is mostly its word that it has read the last present,
 // and waking for it would double the program's wake-ups. A window's events
 // wait at most that long; a lost connection and a signal still end the
-// sleep at once.
+// sleep at once. While a window is coming onto the screen the server is
+// listened to, so that its first picture does not wait for a tick.
 XcbDisplay::Traffic XcbDisplay::WaitForTraffic(std::optional<TimePoint> deadline) {
   const int timeout = TimeoutFor(deadline, Now());
-  const bool coalesce = timeout >= 0 && timeout <= kCoalesceWithin.count();
+  const bool coalesce =
+      timeout >= 0 && timeout <= kCoalesceWithin.count() && !WindowComing();
   if (timeout != 0) {
     xcb_flush(connection_.Get());
     pollfd watched[] = {

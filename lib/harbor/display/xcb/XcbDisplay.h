@@ -74,6 +74,7 @@ class XcbDisplay final : public Display {
     bool Sizeable = true;
     TSize Client;                           // as last asked for or told by the server
     bool Mapped = false;
+    bool Showing = false;                   // asked to show, and not hidden since
     std::optional<FrameExtents> FittedTo;   // the frame the client area last gave room to
     TSize Reported;                         // the client size the layer was last told of
     ShowState ReportedState = ShowState::Normal;
@@ -89,6 +90,7 @@ class XcbDisplay final : public Display {
   enum class Traffic { None, Some, Signal };
   std::optional<EventPtr> NextQueuedEvent();
   Traffic WaitForTraffic(std::optional<TimePoint> deadline);
+  bool WindowComing() const;
   std::optional<DisplayEvent> Accept(xcb_generic_event_t& event);
   std::optional<DisplayEvent> AcceptProperty(const xcb_property_notify_event_t& event);
   std::optional<DisplayEvent> AcceptMessage(const xcb_client_message_event_t& event);
