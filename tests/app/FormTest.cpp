@@ -92,6 +92,30 @@ TEST(Form, MarksAControlOnlyWhileItIsVisible) {
   EXPECT_EQ(presented[2].second, std::vector<TRect>{Bounds(120, 20, 20, 20)});
 }
 
+// A control moved by a step repaints where it was and where it is as one
+// rectangle, so the pixels the two share are painted once; moved far, the
+// two places stay apart rather than repainting everything between them.
+TEST(Form, RepaintsTheTwoPlacesOfAMovedControlAsOneOnlyWhereTheyOverlap) {
+  struct Case {
+    int to_left;
+    std::vector<TRect> changed;
+  };
+  const Case cases[] = {
+      {31, {Bounds(30, 20, 21, 20)}},
+      {40, {Bounds(30, 20, 30, 20)}},
+      {150, {Bounds(30, 20, 20, 20), Bounds(150, 20, 20, 20)}},
+  };
+  for (const Case& c : cases) {
+    FormRun run;
+    std::vector<TRect> changed;
+    run.form.OnTick = [&] { run.form.Image2->SetLeft(c.to_left); };
+    run.display.At(150ms, [&](HeadlessDisplay&) { changed = run.Screen().LastChanged; });
+    run.display.EndAt(160ms);
+    run.application.Run();
+    EXPECT_EQ(changed, c.changed) << "to " << c.to_left;
+  }
+}
+
 TEST(Form, APictureAreaShowsTheBackgroundUntilFirstDrawnThenWhiteOfItsSizeThen) {
   FormRun run;
   run.form.OnTick = [&] {

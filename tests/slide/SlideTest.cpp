@@ -141,7 +141,8 @@ TEST(Seaslide, ShowsTheShipOverTheSeaOnceAndOnlyRepaintsWhereItWasAndIs) {
     if (tick > 1 && left > -160 && left + 169 <= 338) {
       const TRect now = Bounds(left, 96, 169, 73).Intersect({0, 0, 338, 308});
       const TRect before = Bounds(left - 10, 96, 169, 73).Intersect({0, 0, 338, 308});
-      EXPECT_EQ(run.Window().LastChanged, (std::vector<TRect>{before, now})) << "tick " << tick;
+      // The two overlap, so they go as one.
+      EXPECT_EQ(run.Window().LastChanged, std::vector<TRect>{before.Union(now)}) << "tick " << tick;
     }
     ++checked;
     return tick < 48;

@@ -2,6 +2,7 @@
 
 #include "harbor/app/Control.h"
 #include "harbor/graphics/Blit.h"
+#include "harbor/graphics/RectMerge.h"
 
 namespace harbor {
 
@@ -9,14 +10,22 @@ void RepaintQueue::Mark(const TRect& rect, Erase erase, const TRect& shown, cons
   const TRect clipped = rect.Intersect(client);
   if (clipped.IsEmpty()) return;
   const TRect shown_clipped = shown.Intersect(clipped);
-  for (Marked& mark : marks_) {
-    if (mark.Rect == clipped) {
-      if (erase == Erase::Yes) mark.Fill = Erase::Yes;
-      mark.Shown = mark.Shown.Union(shown_clipped.IsEmpty() ? TRect{} : shown_clipped);
-      return;
+  Marked marked{clipped, erase, shown_clipped.IsEmpty() ? TRect{} : shown_clipped};
+  // Marks that overlap or nearly touch are painted as one, so that a
+  // picture moved by a step has its pixels painted once, not twice. The
+  // one mark repaints what the two did: a repaint gives the same pixels
+  // wherever it is made.
+  for (auto other = marks_.begin(); other != marks_.end();) {
+    if (!WorthMerging(marked.Rect, other->Rect)) {
+      ++other;
+      continue;
     }
+    marked.Rect = marked.Rect.Union(other->Rect);
+    if (other->Fill == Erase::Yes) marked.Fill = Erase::Yes;
+    marked.Shown = marked.Shown.Union(other->Shown);
+    other = marks_.erase(other);
   }
-  marks_.push_back({clipped, erase, shown_clipped.IsEmpty() ? TRect{} : shown_clipped});
+  marks_.push_back(marked);
 }
 
 void RepaintQueue::MarkAll(const TRect& client) {

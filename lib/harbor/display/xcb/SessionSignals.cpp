@@ -3,6 +3,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -40,6 +41,16 @@ bool SessionSignals::Take() {
   bool taken = false;
   while (read(descriptor_, &info, sizeof info) == ssize_t(sizeof info)) taken = true;
   return taken;
+}
+
+}  // namespace harbor
+
+namespace harbor {
+
+bool SessionSignals::SleepFor(std::chrono::nanoseconds time) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
+  const timespec timeout{time_t(seconds.count()), long((time - seconds).count())};
+  return sigtimedwait(&watched_, nullptr, &timeout) > 0;
 }
 
 }  // namespace harbor

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <chrono>
+
 namespace harbor {
 
 // The signals that end a desktop session (SIGINT, SIGTERM and SIGHUP),
@@ -21,6 +23,9 @@ class SessionSignals {
   int Descriptor() const { return descriptor_; }
   // Whether a signal has come since the last look; takes it.
   bool Take();
+  // Sleeps until a signal comes or the time is up, and nothing else: the
+  // cheapest sleep there is. Whether a signal came; takes it.
+  bool SleepFor(std::chrono::nanoseconds time);
 
  private:
   sigset_t watched_{};

@@ -303,8 +303,11 @@ void XcbDisplay::Present(WindowHandle window, const TBitmap& client,
                          std::span<const TRect> changed) {
   XcbImage& image = *Find(window).Image;
   WaitUntilRead(image);
-  image.Present(client, changed);
+  if (!image.Present(client, changed)) return;
+  // Sending reads what the server has sent as well: xcb looks at both ways
+  // of the connection before it writes.
   xcb_flush(connection_.Get());
+  unread_ = false;
 }
 
 // The server reads a present's pixels some time after the request; the next
@@ -313,6 +316,7 @@ void XcbDisplay::Present(WindowHandle window, const TBitmap& client,
 // does not answer within a second is not waited for any longer: a torn
 // picture is better than a program that hangs with it.
 void XcbDisplay::WaitUntilRead(XcbImage& image) {
+  if (!image.Busy()) return;
   const TimePoint give_up = Now() + std::chrono::seconds(1);
   while (image.Busy() && !connection_.Lost()) {
     if (xcb_generic_event_t* raw = xcb_poll_for_event(connection_.Get())) {
@@ -388,30 +392,40 @@ bool XcbDisplay::WindowComing() const {
 
 // Sleeps until the server sends something, a signal comes or the deadline
 // passes, and reads what came. A deadline within kCoalesceWithin is slept
-// through whatever the server sends, and what it sent is read then: at a
-// timer's pace that is mostly its word that it has read the last present,
-// and waking for it would double the program's wake-ups. A window's events
-// wait at most that long; a lost connection and a signal still end the
-// sleep at once. While a window is coming onto the screen the server is
-// listened to, so that its first picture does not wait for a tick.
+// through whatever the server sends: at a timer's pace that is mostly its
+// word on a present, and waking for it would double the program's
+// wake-ups. What it sent is read by the timer's present, which reads in
+// passing as it sends, or else before the next sleep; a window's events
+// and a lost connection wait at most about that long, and a signal still
+// ends the sleep at once. While a window is coming onto the screen the
+// server is listened to, so that its first picture does not wait for a
+// tick.
 XcbDisplay::Traffic XcbDisplay::WaitForTraffic(std::optional<TimePoint> deadline) {
-  const int timeout = TimeoutFor(deadline, Now());
-  const bool coalesce =
-      timeout >= 0 && timeout <= kCoalesceWithin.count() && !WindowComing();
-  if (timeout != 0) {
-    xcb_flush(connection_.Get());
-    pollfd watched[] = {
-        {xcb_get_file_descriptor(connection_.Get()), short(coalesce ? 0 : POLLIN), 0},
-        {signals_.Descriptor(), POLLIN, 0}};
-    const int ready = poll(watched, 2, timeout);
-    if (ready > 0 && watched[1].revents && signals_.Take()) return Traffic::Signal;
-    if (ready <= 0 && !coalesce) return Traffic::None;
+  if (unread_) {
+    unread_ = false;
+    if (ReadTraffic()) return Traffic::Some;
   }
-  if (xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get())) {
-    held_.push_back(EventPtr(event, &std::free));
-    return Traffic::Some;
+  const TimePoint now = Now();
+  if (deadline && *deadline <= now) return ReadTraffic() ? Traffic::Some : Traffic::None;
+  xcb_flush(connection_.Get());
+  if (deadline && *deadline - now <= kCoalesceWithin && !WindowComing()) {
+    if (signals_.SleepFor(*deadline - now)) return Traffic::Signal;
+    unread_ = true;
+    return Traffic::None;
   }
-  return Traffic::None;
+  pollfd watched[] = {{xcb_get_file_descriptor(connection_.Get()), POLLIN, 0},
+                      {signals_.Descriptor(), POLLIN, 0}};
+  const int ready = poll(watched, 2, TimeoutFor(deadline, now));
+  if (ready > 0 && watched[1].revents && signals_.Take()) return Traffic::Signal;
+  if (ready <= 0) return Traffic::None;
+  return ReadTraffic() ? Traffic::Some : Traffic::None;
+}
+
+bool XcbDisplay::ReadTraffic() {
+  xcb_generic_event_t* event = xcb_poll_for_event(connection_.Get());
+  if (!event) return false;
+  held_.push_back(EventPtr(event, &std::free));
+  return true;
 }
 
 // The deadline is looked at after every event the layer has no use for

@@ -20,8 +20,8 @@ namespace harbor {
 
 // The X display spoken to directly, through xcb: one connection, no round
 // trip in a tick, the changed rectangles sent from memory shared with the
-// server. A tick of an animation costs one wake-up for the timer, one
-// request per rectangle and the server's word that it has read them.
+// server. A tick of an animation costs one wake-up for the timer and one
+// request per rectangle; every few ticks the server says it has read them.
 //
 // A window is created with its client area as large as the described outer
 // size and its frame's corner at the described place. When the window is on
@@ -90,6 +90,7 @@ class XcbDisplay final : public Display {
   enum class Traffic { None, Some, Signal };
   std::optional<EventPtr> NextQueuedEvent();
   Traffic WaitForTraffic(std::optional<TimePoint> deadline);
+  bool ReadTraffic();
   bool WindowComing() const;
   std::optional<DisplayEvent> Accept(xcb_generic_event_t& event);
   std::optional<DisplayEvent> AcceptProperty(const xcb_property_notify_event_t& event);
@@ -110,6 +111,9 @@ class XcbDisplay final : public Display {
   // Events read while waiting for the server to read a window's pixels,
   // kept for the loop in the order they came.
   std::deque<EventPtr> held_;
+  // Whether the server may have sent something since the socket was last
+  // read: a sleep near a deadline does not listen to it.
+  bool unread_ = false;
 };
 
 }  // namespace harbor

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/graphics/RectMerge.h"
 
 namespace harbor {
 
@@ -18,14 +20,6 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kDepth = 24;
-
-std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
-
-// Two rectangles go as one where the one holding both covers at most a
-// quarter more than they do.
-bool WorthMerging(const TRect& a, const TRect& b) {
-  return Area(a.Union(b)) * 4 <= (Area(a) + Area(b)) * 5;
-}
 
 }  // namespace
 
@@ -44,6 +38,13 @@ std::vector<TRect> RectanglesToSend(std::span<const TRect> changed, const TRect&
     }
     rects.push_back(part);
   }
+  std::int64_t pixels = 0;
+  for (const TRect& r : rects) pixels += std::int64_t(r.Width()) * r.Height();
+  if (pixels > std::int64_t(bounds.Width()) * bounds.Height()) {
+    TRect all;
+    for (const TRect& r : rects) all = all.Union(r);
+    rects.assign(1, all);
+  }
   return rects;
 }
 
@@ -60,28 +61,33 @@ XcbImage::~XcbImage() { Release(); }
 
 void XcbImage::Release() {
   if (segment_) xcb_shm_detach(connection_.Get(), segment_);
-  if (memory_) munmap(memory_, bytes_);
+  if (memory_) munmap(memory_, slot_bytes_ * PresentSlots::kSlots);
   segment_ = 0;
   memory_ = nullptr;
-  bytes_ = 0;
+  slot_bytes_ = 0;
   width_ = height_ = 0;
-  busy_ = false;
+  slots_ = PresentSlots();
 }
 
 // The segment is passed to the server as a descriptor, so nothing of it
-// outlives the program, whatever way it ends.
+// outlives the program, whatever way it ends. Only the pages a present
+// writes take memory.
 void XcbImage::Resize(int width, int height) {
   Release();
-  bytes_ = std::size_t(width) * std::size_t(height) * kBytesPerPixel;
+  const std::size_t slot_bytes = std::size_t(width) * std::size_t(height) * kBytesPerPixel;
+  const std::size_t bytes = slot_bytes * PresentSlots::kSlots;
+  // A request names its place in the segment in 32 bits.
+  if (bytes - slot_bytes > UINT32_MAX)
+    throw Exception(std::string("cannot draw a window: ") + std::strerror(EFBIG));
   const int fd = memfd_create("harbor-window", MFD_CLOEXEC);
-  if (fd < 0 || ftruncate(fd, off_t(bytes_)) != 0 ||
-      (memory_ = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)) == MAP_FAILED) {
+  if (fd < 0 || ftruncate(fd, off_t(bytes)) != 0 ||
+      (memory_ = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)) == MAP_FAILED) {
     const int error = errno;
     if (fd >= 0) close(fd);
     memory_ = nullptr;
-    bytes_ = 0;
     throw Exception(std::string("cannot draw a window: ") + std::strerror(error));
   }
+  slot_bytes_ = slot_bytes;
   segment_ = xcb_generate_id(connection_.Get());
   // The connection takes the descriptor and closes it once sent.
   xcb_shm_attach_fd(connection_.Get(), segment_, fd, 1);
@@ -93,39 +99,42 @@ bool XcbImage::Completed(const xcb_generic_event_t& event) {
   if (!shared_memory_ || (event.response_type & 0x7F) != completion_event_) return false;
   const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
   if (done.shmseg != segment_ || done.drawable != window_) return false;
-  busy_ = false;
+  slots_.Read();
   return true;
 }
 
-void XcbImage::Present(const TBitmap& client, std::span<const TRect> changed) {
+bool XcbImage::Present(const TBitmap& client, std::span<const TRect> changed) {
   const std::vector<TRect> rects = RectanglesToSend(changed, client.BoundsRect());
-  if (rects.empty()) return;
+  if (rects.empty()) return false;
   if (shared_memory_)
     PutShared(client, rects);
   else
     PutInRequests(client, rects);
+  return true;
 }
 
+// Each rectangle goes packed, row after row, into the slot, so that a
+// present writes, and the server reads, no more memory than it shows.
 void XcbImage::PutShared(const TBitmap& client, std::span<const TRect> rects) {
   if (client.Width() != width_ || client.Height() != height_)
     Resize(client.Width(), client.Height());
-  auto* pixels = static_cast<Pixel*>(memory_);
-  for (const TRect& r : rects) {
-    const std::size_t row_bytes = std::size_t(r.Width()) * kBytesPerPixel;
-    for (int y = r.Top; y < r.Bottom; ++y)
-      std::memcpy(pixels + std::size_t(y) * std::size_t(width_) + r.Left,
-                  client.ScanLine(y) + r.Left, row_bytes);
-  }
+  // Busy() is false here: the caller has waited for the server's word.
+  std::size_t offset = slot_bytes_ * std::size_t(slots_.Free().value_or(0));
+  const bool asks = slots_.Sent();
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const TRect& r = rects[i];
+    const std::size_t row_bytes = std::size_t(r.Width()) * kBytesPerPixel;
+    auto* packed = static_cast<std::uint8_t*>(memory_) + offset;
+    for (int y = r.Top; y < r.Bottom; ++y, packed += row_bytes)
+      std::memcpy(packed, client.ScanLine(y) + r.Left, row_bytes);
     const bool last = i + 1 == rects.size();
-    xcb_shm_put_image(connection_.Get(), window_, gc_, std::uint16_t(width_),
-                      std::uint16_t(height_), std::uint16_t(r.Left), std::uint16_t(r.Top),
-                      std::uint16_t(r.Width()), std::uint16_t(r.Height()), std::int16_t(r.Left),
-                      std::int16_t(r.Top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
-                      segment_, 0);
+    xcb_shm_put_image(connection_.Get(), window_, gc_, std::uint16_t(r.Width()),
+                      std::uint16_t(r.Height()), 0, 0, std::uint16_t(r.Width()),
+                      std::uint16_t(r.Height()), std::int16_t(r.Left), std::int16_t(r.Top),
+                      kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, last && asks ? 1 : 0, segment_,
+                      std::uint32_t(offset));
+    offset += row_bytes * std::size_t(r.Height());
   }
-  busy_ = true;
 }
 
 // A request holds at most the server's maximum length, so a rectangle goes

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "harbor/display/xcb/PresentSlots.h"
 #include "harbor/display/xcb/XcbConnection.h"
 #include "harbor/graphics/Bitmap.h"
 #include "harbor/graphics/Rect.h"
@@ -26,18 +27,19 @@ class XcbImage {
   XcbImage(const XcbImage&) = delete;
   XcbImage& operator=(const XcbImage&) = delete;
 
-  // Sends the changed rectangles of client to the window. The server reads
-  // the shared memory after the request has gone, so the segment is written
-  // again only once it has said it has read it (Completed).
-  void Present(const TBitmap& client, std::span<const TRect> changed);
+  // Sends the changed rectangles of client to the window. Returns whether
+  // anything went. The server reads the shared memory after the request has
+  // gone, so a part of it is written again only once the server has said it
+  // has read it (Completed; PresentSlots).
+  bool Present(const TBitmap& client, std::span<const TRect> changed);
 
-  // Whether the server still has the last present to read.
-  bool Busy() const { return busy_; }
+  // Whether the next present must wait for the server's word first.
+  bool Busy() const { return shared_memory_ && !slots_.Free(); }
   // Whether the event is the server's word that it has read this image's
-  // segment; the image is then free.
+  // pixels.
   bool Completed(const xcb_generic_event_t& event);
   // The server's word is not waited for any longer.
-  void Abandon() { busy_ = false; }
+  void Abandon() { slots_.Abandon(); }
 
  private:
   void Resize(int width, int height);
@@ -53,14 +55,17 @@ class XcbImage {
   int width_ = 0;
   int height_ = 0;
   void* memory_ = nullptr;
-  std::size_t bytes_ = 0;
+  std::size_t slot_bytes_ = 0;  // one window's pixels; the segment holds kSlots
   xcb_shm_seg_t segment_ = 0;
-  bool busy_ = false;
+  PresentSlots slots_;
 };
 
 // The rectangles to send for changed, within bounds: overlapping or nearby
 // ones are merged where the merged one is not much larger than the two, so
-// that one step of a moving picture goes as one request.
+// that one step of a moving picture goes as one request. Together they
+// never hold more pixels than bounds, so that they fit one window's room
+// packed one after the other; ones that would are sent as the one
+// rectangle holding them all.
 std::vector<TRect> RectanglesToSend(std::span<const TRect> changed, const TRect& bounds);
 
 }  // namespace harbor
