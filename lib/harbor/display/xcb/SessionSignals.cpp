@@ -3,9 +3,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "harbor/core/Exceptions.h"
@@ -43,10 +43,7 @@ bool SessionSignals::Take() {
   return taken;
 }
 
-}  // namespace harbor
-
-namespace harbor {
-
+// The signals are blocked, so they wait for this to take them.
 bool SessionSignals::SleepFor(std::chrono::nanoseconds time) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
   const timespec timeout{time_t(seconds.count()), long((time - seconds).count())};
