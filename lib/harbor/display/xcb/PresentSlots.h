@@ -16,10 +16,12 @@ namespace harbor {
 // in order, so its word on one present answers for every present before it,
 // and only every kSlots-th present asks for it: at a timer's pace the word
 // on the last one that asked is long there when a part comes round again.
-// Each word the server sends costs it a write and the program a read.
+// Each word the server sends costs it a write and the program a read; each
+// part costs the memory of the largest present it held (a window's first
+// pictures are whole), so two parts it is.
 class PresentSlots {
  public:
-  static constexpr int kSlots = 4;
+  static constexpr int kSlots = 2;
 
   // The part the next present writes, or nothing while the server may still
   // read it.
