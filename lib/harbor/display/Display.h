@@ -77,6 +77,11 @@ struct DisplayEvent {
   bool Shift = false;
   bool Alt = false;
   Key KeyCode = Key::Other;
+
+  // An event that says no more than its kind and its window.
+  static DisplayEvent For(EventKind kind, WindowHandle window) {
+    return {.Kind = kind, .Window = window};
+  }
 };
 
 // Everything the windowing layer needs of a screen. The real display and the

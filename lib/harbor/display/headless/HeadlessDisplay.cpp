@@ -175,10 +175,7 @@ void HeadlessDisplay::At(Milliseconds since_start, Action action) {
 }
 
 void HeadlessDisplay::PostFor(EventKind kind, WindowHandle window) {
-  DisplayEvent event;
-  event.Kind = kind;
-  event.Window = window;
-  queue_.push_back(event);
+  queue_.push_back(DisplayEvent::For(kind, window));
 }
 
 void HeadlessDisplay::PostResized(WindowHandle window) {

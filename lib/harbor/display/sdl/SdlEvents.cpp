@@ -4,13 +4,6 @@ namespace harbor {
 
 namespace {
 
-DisplayEvent For(EventKind kind, Uint32 window) {
-  DisplayEvent event;
-  event.Kind = kind;
-  event.Window = window;
-  return event;
-}
-
 void SetModifiers(DisplayEvent& event, Uint16 modifiers) {
   event.Shift = (modifiers & KMOD_SHIFT) != 0;
   event.Alt = (modifiers & KMOD_ALT) != 0;
@@ -19,25 +12,25 @@ void SetModifiers(DisplayEvent& event, Uint16 modifiers) {
 std::optional<DisplayEvent> FromWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      return For(EventKind::Activated, window.windowID);
+      return DisplayEvent::For(EventKind::Activated, window.windowID);
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      return For(EventKind::Deactivated, window.windowID);
+      return DisplayEvent::For(EventKind::Deactivated, window.windowID);
     case SDL_WINDOWEVENT_SHOWN:
-      return For(EventKind::Shown, window.windowID);
+      return DisplayEvent::For(EventKind::Shown, window.windowID);
     case SDL_WINDOWEVENT_CLOSE:
-      return For(EventKind::CloseRequested, window.windowID);
+      return DisplayEvent::For(EventKind::CloseRequested, window.windowID);
     case SDL_WINDOWEVENT_EXPOSED:
-      return For(EventKind::Exposed, window.windowID);
+      return DisplayEvent::For(EventKind::Exposed, window.windowID);
     case SDL_WINDOWEVENT_MINIMIZED:
-      return For(EventKind::Minimized, window.windowID);
+      return DisplayEvent::For(EventKind::Minimized, window.windowID);
     case SDL_WINDOWEVENT_MAXIMIZED:
-      return For(EventKind::Maximized, window.windowID);
+      return DisplayEvent::For(EventKind::Maximized, window.windowID);
     case SDL_WINDOWEVENT_RESTORED:
-      return For(EventKind::Restored, window.windowID);
+      return DisplayEvent::For(EventKind::Restored, window.windowID);
     // Every change of size, by the user or by the program, comes as
     // SIZE_CHANGED; RESIZED repeats the user's ones.
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      DisplayEvent event = For(EventKind::Resized, window.windowID);
+      DisplayEvent event = DisplayEvent::For(EventKind::Resized, window.windowID);
       event.Width = window.data1;
       event.Height = window.data2;
       return event;
@@ -63,7 +56,7 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
 std::optional<DisplayEvent> FromButton(const SDL_MouseButtonEvent& button, SDL_Keymod modifiers) {
   const auto which = ButtonOf(button.button);
   if (!which) return std::nullopt;
-  DisplayEvent event = For(
+  DisplayEvent event = DisplayEvent::For(
       button.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp,
       button.windowID);
   event.X = button.x;
@@ -74,7 +67,7 @@ std::optional<DisplayEvent> FromButton(const SDL_MouseButtonEvent& button, SDL_K
 }
 
 DisplayEvent FromMotion(const SDL_MouseMotionEvent& motion, SDL_Keymod modifiers) {
-  DisplayEvent event = For(EventKind::MouseMove, motion.windowID);
+  DisplayEvent event = DisplayEvent::For(EventKind::MouseMove, motion.windowID);
   event.X = motion.x;
   event.Y = motion.y;
   SetModifiers(event, modifiers);
@@ -82,7 +75,7 @@ DisplayEvent FromMotion(const SDL_MouseMotionEvent& motion, SDL_Keymod modifiers
 }
 
 DisplayEvent FromWheel(const SDL_MouseWheelEvent& wheel, SDL_Keymod modifiers) {
-  DisplayEvent event = For(EventKind::Wheel, wheel.windowID);
+  DisplayEvent event = DisplayEvent::For(EventKind::Wheel, wheel.windowID);
   const int sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
   event.X = wheel.mouseX;
   event.Y = wheel.mouseY;
@@ -119,7 +112,7 @@ Key KeyOf(SDL_Keycode key) {
 }
 
 DisplayEvent FromKey(const SDL_KeyboardEvent& key) {
-  DisplayEvent event = For(EventKind::KeyDown, key.windowID);
+  DisplayEvent event = DisplayEvent::For(EventKind::KeyDown, key.windowID);
   event.KeyCode = KeyOf(key.keysym.sym);
   SetModifiers(event, key.keysym.mod);
   return event;
@@ -143,7 +136,7 @@ std::optional<DisplayEvent> TranslateEvent(const SDL_Event& event, SDL_Keymod mo
     // SDL reports SIGINT and SIGTERM (and, through us, SIGHUP) as a quit.
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
-      return For(EventKind::Quit, 0);
+      return DisplayEvent::For(EventKind::Quit, 0);
     default:
       return std::nullopt;
   }

@@ -451,17 +451,6 @@ std::optional<DisplayEvent> XcbDisplay::WaitEvent(std::optional<TimePoint> deadl
 
 TimePoint XcbDisplay::Now() { return std::chrono::steady_clock::now(); }
 
-namespace {
-
-DisplayEvent For(EventKind kind, xcb_window_t window) {
-  DisplayEvent event;
-  event.Kind = kind;
-  event.Window = window;
-  return event;
-}
-
-}  // namespace
-
 std::optional<DisplayEvent> XcbDisplay::Accept(xcb_generic_event_t& event) {
   const std::uint8_t type = event.response_type & 0x7F;
   if (TakeCompletion(event)) return std::nullopt;
@@ -469,7 +458,7 @@ std::optional<DisplayEvent> XcbDisplay::Accept(xcb_generic_event_t& event) {
     case XCB_EXPOSE: {
       const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
       if (expose.count != 0 || !FindIfAlive(expose.window)) return std::nullopt;
-      return For(EventKind::Exposed, expose.window);
+      return DisplayEvent::For(EventKind::Exposed, expose.window);
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
@@ -484,7 +473,7 @@ std::optional<DisplayEvent> XcbDisplay::Accept(xcb_generic_event_t& event) {
       if (!state || map.window != map.event) return std::nullopt;
       state->Mapped = true;
       FitFrame(map.window, *state);
-      return For(EventKind::Shown, map.window);
+      return DisplayEvent::For(EventKind::Shown, map.window);
     }
     case XCB_UNMAP_NOTIFY: {
       const auto& unmap = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
@@ -534,7 +523,7 @@ std::optional<DisplayEvent> XcbDisplay::Accept(xcb_generic_event_t& event) {
 std::optional<DisplayEvent> XcbDisplay::ShownOrResized(xcb_window_t window, WindowState& state) {
   if (state.Client == state.Reported) return std::nullopt;
   state.Reported = state.Client;
-  DisplayEvent resized = For(EventKind::Resized, window);
+  DisplayEvent resized = DisplayEvent::For(EventKind::Resized, window);
   resized.Width = state.Client.Width;
   resized.Height = state.Client.Height;
   return resized;
@@ -568,7 +557,7 @@ std::optional<DisplayEvent> XcbDisplay::NewState(xcb_window_t window, ShowState 
   WindowState& state = Find(window);
   if (shown == state.ReportedState) return std::nullopt;
   state.ReportedState = shown;
-  return For(shown == ShowState::Minimized   ? EventKind::Minimized
+  return DisplayEvent::For(shown == ShowState::Minimized   ? EventKind::Minimized
              : shown == ShowState::Maximized ? EventKind::Maximized
                                              : EventKind::Restored,
              window);
@@ -582,7 +571,7 @@ std::optional<DisplayEvent> XcbDisplay::AcceptMessage(const xcb_client_message_e
     return std::nullopt;
   const xcb_atom_t protocol = event.data.data32[0];
   if (protocol == connection_.Atoms().WmDeleteWindow)
-    return For(EventKind::CloseRequested, event.window);
+    return DisplayEvent::For(EventKind::CloseRequested, event.window);
   if (protocol == connection_.Ewmh()._NET_WM_PING) {
     xcb_client_message_event_t pong = event;
     pong.window = connection_.Root();
@@ -604,7 +593,7 @@ std::optional<DisplayEvent> XcbDisplay::AcceptFocus(const xcb_focus_in_event_t& 
     return std::nullopt;
   if (event.detail == XCB_NOTIFY_DETAIL_INFERIOR || event.detail == XCB_NOTIFY_DETAIL_POINTER)
     return std::nullopt;
-  return For(kind, event.event);
+  return DisplayEvent::For(kind, event.event);
 }
 
 }  // namespace harbor
