@@ -37,8 +37,8 @@ class PresentSlots {
   void Abandon();
 
  private:
-  std::uint64_t sent_ = 0;       // presents gone so far
-  std::uint64_t read_ = 0;       // the presents before this one are read
+  std::uint64_t sent_ = 0;           // presents gone so far
+  std::uint64_t read_ = 0;           // the presents before this one are read
   std::deque<std::uint64_t> asked_;  // presents that asked, oldest first
 };
 

@@ -557,10 +557,10 @@ std::optional<DisplayEvent> XcbDisplay::NewState(xcb_window_t window, ShowState 
   WindowState& state = Find(window);
   if (shown == state.ReportedState) return std::nullopt;
   state.ReportedState = shown;
-  return DisplayEvent::For(shown == ShowState::Minimized   ? EventKind::Minimized
-             : shown == ShowState::Maximized ? EventKind::Maximized
-                                             : EventKind::Restored,
-             window);
+  const EventKind kind = shown == ShowState::Minimized   ? EventKind::Minimized
+                         : shown == ShowState::Maximized ? EventKind::Maximized
+                                                         : EventKind::Restored;
+  return DisplayEvent::For(kind, window);
 }
 
 // Closing is the layer's decision: the window manager only asks. Its pings
