@@ -9,6 +9,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "harbor/display/LostDisplay.h"
 #include "harbor/display/XftDpi.h"
@@ -301,9 +302,11 @@ std::optional<TRect> XcbDisplay::OuterRect(WindowHandle window) {
 
 void XcbDisplay::Present(WindowHandle window, const TBitmap& client,
                          std::span<const TRect> changed) {
+  const std::vector<TRect> rects = RectanglesToSend(changed, client.BoundsRect());
+  if (rects.empty()) return;
   XcbImage& image = *Find(window).Image;
-  WaitUntilRead(image);
-  if (!image.Present(client, changed)) return;
+  WaitUntilRead(image, client, rects);
+  image.Present(client, rects);
   // Sending reads what the server has sent as well: xcb looks at both ways
   // of the connection before it writes.
   xcb_flush(connection_.Get());
@@ -315,10 +318,11 @@ void XcbDisplay::Present(WindowHandle window, const TBitmap& client,
 // there; other events read meanwhile are kept for the loop. A server that
 // does not answer within a second is not waited for any longer: a torn
 // picture is better than a program that hangs with it.
-void XcbDisplay::WaitUntilRead(XcbImage& image) {
-  if (!image.Busy()) return;
+void XcbDisplay::WaitUntilRead(XcbImage& image, const TBitmap& client,
+                               std::span<const TRect> rects) {
+  if (!image.Busy(client, rects)) return;
   const TimePoint give_up = Now() + std::chrono::seconds(1);
-  while (image.Busy() && !connection_.Lost()) {
+  while (image.Busy(client, rects) && !connection_.Lost()) {
     if (xcb_generic_event_t* raw = xcb_poll_for_event(connection_.Get())) {
       EventPtr event(raw, &std::free);
       if (!TakeCompletion(*event)) held_.push_back(std::move(event));

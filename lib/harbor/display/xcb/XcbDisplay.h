@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "harbor/core/Exceptions.h"
@@ -85,7 +86,7 @@ class XcbDisplay final : public Display {
   WindowState& Find(WindowHandle window);
   WindowState* FindIfAlive(WindowHandle window);
   void FitFrame(xcb_window_t window, WindowState& state);
-  void WaitUntilRead(XcbImage& image);
+  void WaitUntilRead(XcbImage& image, const TBitmap& client, std::span<const TRect> rects);
   bool TakeCompletion(const xcb_generic_event_t& event);
   enum class Traffic { None, Some, Signal };
   std::optional<EventPtr> NextQueuedEvent();

@@ -61,12 +61,11 @@ XcbImage::~XcbImage() { Release(); }
 
 void XcbImage::Release() {
   if (segment_) xcb_shm_detach(connection_.Get(), segment_);
-  if (memory_) munmap(memory_, slot_bytes_ * PresentSlots::kSlots);
+  if (memory_) munmap(memory_, parts_.Bytes());
   segment_ = 0;
   memory_ = nullptr;
-  slot_bytes_ = 0;
   width_ = height_ = 0;
-  slots_ = PresentSlots();
+  parts_ = PresentParts();
 }
 
 // The segment is passed to the server as a descriptor, so nothing of it
@@ -74,10 +73,10 @@ void XcbImage::Release() {
 // writes take memory.
 void XcbImage::Resize(int width, int height) {
   Release();
-  const std::size_t slot_bytes = std::size_t(width) * std::size_t(height) * kBytesPerPixel;
-  const std::size_t bytes = slot_bytes * PresentSlots::kSlots;
+  const PresentParts parts(std::size_t(width) * std::size_t(height) * kBytesPerPixel);
+  const std::size_t bytes = parts.Bytes();
   // A request names its place in the segment in 32 bits.
-  if (bytes - slot_bytes > UINT32_MAX)
+  if (bytes > UINT32_MAX)
     throw Exception(std::string("cannot draw a window: ") + std::strerror(EFBIG));
   const int fd = memfd_create("harbor-window", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, off_t(bytes)) != 0 ||
@@ -87,7 +86,7 @@ void XcbImage::Resize(int width, int height) {
     memory_ = nullptr;
     throw Exception(std::string("cannot draw a window: ") + std::strerror(error));
   }
-  slot_bytes_ = slot_bytes;
+  parts_ = parts;
   segment_ = xcb_generate_id(connection_.Get());
   // The connection takes the descriptor and closes it once sent.
   xcb_shm_attach_fd(connection_.Get(), segment_, fd, 1);
@@ -99,28 +98,43 @@ bool XcbImage::Completed(const xcb_generic_event_t& event) {
   if (!shared_memory_ || (event.response_type & 0x7F) != completion_event_) return false;
   const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
   if (done.shmseg != segment_ || done.drawable != window_) return false;
-  slots_.Read();
+  parts_.Read();
   return true;
 }
 
-bool XcbImage::Present(const TBitmap& client, std::span<const TRect> changed) {
-  const std::vector<TRect> rects = RectanglesToSend(changed, client.BoundsRect());
-  if (rects.empty()) return false;
+namespace {
+
+std::size_t BytesOf(std::span<const TRect> rects) {
+  std::size_t bytes = 0;
+  for (const TRect& r : rects) bytes += std::size_t(r.Width()) * std::size_t(r.Height());
+  return bytes * kBytesPerPixel;
+}
+
+}  // namespace
+
+// A window that changed size gets new memory, which the server reads none
+// of yet.
+bool XcbImage::Busy(const TBitmap& client, std::span<const TRect> rects) const {
+  return shared_memory_ && client.Width() == width_ && client.Height() == height_ &&
+         !parts_.Place(BytesOf(rects));
+}
+
+void XcbImage::Present(const TBitmap& client, std::span<const TRect> rects) {
   if (shared_memory_)
     PutShared(client, rects);
   else
     PutInRequests(client, rects);
-  return true;
 }
 
-// Each rectangle goes packed, row after row, into the slot, so that a
+// The rectangles go packed, row after row, one after the other, so that a
 // present writes, and the server reads, no more memory than it shows.
 void XcbImage::PutShared(const TBitmap& client, std::span<const TRect> rects) {
   if (client.Width() != width_ || client.Height() != height_)
     Resize(client.Width(), client.Height());
   // Busy() is false here: the caller has waited for the server's word.
-  std::size_t offset = slot_bytes_ * std::size_t(slots_.Free().value_or(0));
-  const bool asks = slots_.Sent();
+  const std::size_t bytes = BytesOf(rects);
+  std::size_t offset = parts_.Place(bytes).value_or(0);
+  const bool asks = parts_.Sent(bytes);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const TRect& r = rects[i];
     const std::size_t row_bytes = std::size_t(r.Width()) * kBytesPerPixel;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "harbor/display/xcb/PresentSlots.h"
+#include "harbor/display/xcb/PresentParts.h"
 #include "harbor/display/xcb/XcbConnection.h"
 #include "harbor/graphics/Bitmap.h"
 #include "harbor/graphics/Rect.h"
@@ -27,19 +27,20 @@ class XcbImage {
   XcbImage(const XcbImage&) = delete;
   XcbImage& operator=(const XcbImage&) = delete;
 
-  // Sends the changed rectangles of client to the window. Returns whether
-  // anything went. The server reads the shared memory after the request has
-  // gone, so a part of it is written again only once the server has said it
-  // has read it (Completed; PresentSlots).
-  bool Present(const TBitmap& client, std::span<const TRect> changed);
+  // Sends the rectangles of client to the window, as RectanglesToSend gives
+  // them. The server reads the shared memory after the request has gone, so
+  // a part of it is written again only once the server has said it has read
+  // it (Completed; PresentParts).
+  void Present(const TBitmap& client, std::span<const TRect> rects);
 
-  // Whether the next present must wait for the server's word first.
-  bool Busy() const { return shared_memory_ && !slots_.Free(); }
+  // Whether presenting these rectangles of client must wait for the
+  // server's word first.
+  bool Busy(const TBitmap& client, std::span<const TRect> rects) const;
   // Whether the event is the server's word that it has read this image's
   // pixels.
   bool Completed(const xcb_generic_event_t& event);
   // The server's word is not waited for any longer.
-  void Abandon() { slots_.Abandon(); }
+  void Abandon() { parts_.Abandon(); }
 
  private:
   void Resize(int width, int height);
@@ -55,9 +56,8 @@ class XcbImage {
   int width_ = 0;
   int height_ = 0;
   void* memory_ = nullptr;
-  std::size_t slot_bytes_ = 0;  // one window's pixels; the segment holds kSlots
   xcb_shm_seg_t segment_ = 0;
-  PresentSlots slots_;
+  PresentParts parts_;
 };
 
 // The rectangles to send for changed, within bounds: overlapping or nearby
