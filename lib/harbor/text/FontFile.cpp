@@ -51,6 +51,28 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+bool NamesACacheDirectory(FcConfig* config) {
+  FcStrList* directories = FcConfigGetCacheDirs(config);
+  if (!directories) return false;
+  const bool named = FcStrListNext(directories) != nullptr;
+  FcStrListDone(directories);
+  return named;
+}
+
+// The desktop's font configuration with its fonts. Fontconfig's own loader
+// also parses every configuration it merely offers (its directory of
+// templates, so that they can be listed), as much work again as the
+// enabled ones, which changes no match. So the enabled configuration is
+// loaded alone; fontconfig's loader, with its fallbacks for a missing or
+// broken configuration, is left for when that fails.
+Config LoadConfiguration() {
+  Config config(FcConfigCreate());
+  if (config && FcConfigParseAndLoad(config.get(), nullptr, FcTrue) &&
+      NamesACacheDirectory(config.get()) && FcConfigBuildFonts(config.get()))
+    return config;
+  return Config(FcInitLoadConfigAndFonts());
+}
+
 Pattern RequestFor(FcConfig* config, const std::string& family) {
   Pattern request(FcPatternCreate());
   if (!request) throw Exception("Out of memory while looking up font \"" + family + "\"");
@@ -73,7 +95,7 @@ std::string SubstituteFamily(const std::string& family) {
 }
 
 FontFile FindFontFile(const std::string& family) {
-  const Config config(FcInitLoadConfigAndFonts());
+  const Config config = LoadConfiguration();
   if (!config) throw Exception("The font configuration could not be loaded");
   const Pattern request = RequestFor(config.get(), SubstituteFamily(family));
   FcResult result = FcResultNoMatch;
