@@ -74,18 +74,18 @@ void MessageLoop::Dispatch(const DisplayEvent& event) {
 // Each due timer fires once per pass, however late it is: its next due time
 // stays on its own grid of periods, skipping the periods already past, so a
 // late tick is delivered once and the rate does not drift with handler time.
+// A fired timer is next due after now, and one a handler starts counts from
+// now on, so the pass ends. The timers are looked up again after each
+// handler, which may have started or stopped any of them.
 void MessageLoop::FireDueTimers() {
   const TimePoint now = display_.Now();
-  std::vector<TTimer*> fired;
   for (;;) {
-    auto due = std::find_if(timers_.begin(), timers_.end(), [&](const ScheduledTimer& t) {
-      return t.Due <= now && std::find(fired.begin(), fired.end(), t.Timer) == fired.end();
-    });
+    auto due = std::find_if(timers_.begin(), timers_.end(),
+                            [&](const ScheduledTimer& t) { return t.Due <= now; });
     if (due == timers_.end()) return;
     const auto periods_late = (now - due->Due) / due->Interval;
     due->Due += due->Interval * (periods_late + 1);
     TTimer* timer = due->Timer;
-    fired.push_back(timer);
     Guarded([timer] { timer->Tick(); });
   }
 }
