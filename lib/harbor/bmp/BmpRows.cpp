@@ -5,6 +5,7 @@
 
 #include "BmpChannels.h"
 #include "BmpWideRows.h"
+#include "harbor/core/Prefault.h"
 #include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
@@ -119,6 +120,7 @@ std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std
   CheckPictureSize(info.Width, info.Height);
   std::vector<Pixel> picture;
   picture.reserve(width * height);
+  PrefaultForWriting(picture.data(), width * height * sizeof(Pixel));
   for (std::size_t y = 0; y < height; ++y) {
     const std::size_t stored = info.RowOrder == BmpRowOrder::TopDown ? y : height - 1 - y;
     if (stored >= rows_present) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/core/Prefault.h"
 #include "harbor/graphics/PictureSize.h"
 
 namespace harbor {
@@ -15,7 +16,10 @@ void TBitmap::SetSize(int width, int height) {
   CheckPictureSize(width, height);
   std::vector<Pixel> resized;
   try {
-    resized.assign(std::size_t(width) * std::size_t(height), kWhitePixel);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    resized.reserve(count);
+    PrefaultForWriting(resized.data(), count * sizeof(Pixel));
+    resized.assign(count, kWhitePixel);
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory();
   }
