@@ -87,8 +87,8 @@ void XcbImage::Resize(int width, int height) {
     memory_ = nullptr;
     throw Exception(std::string("cannot draw a window: ") + std::strerror(error));
   }
-  // The first present shows the whole window, and fills the first part.
-  PrefaultForWriting(memory_, parts.Bytes() / PresentParts::kParts);
+  // A window's first presents are whole: they soon go through both parts.
+  PrefaultForWriting(memory_, bytes);
   parts_ = parts;
   segment_ = xcb_generate_id(connection_.Get());
   // The connection takes the descriptor and closes it once sent.
