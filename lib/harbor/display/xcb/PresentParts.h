@@ -48,12 +48,12 @@ class PresentParts {
   int NextPart() const { return (part_ + 1) % kParts; }
 
   std::size_t part_bytes_;
-  int part_ = kParts - 1;                    // the part presents fill now
-  std::size_t used_;                         // how much of it they have
+  int part_ = kParts - 1;                     // the part presents fill now
+  std::size_t used_;                          // how much of it they have
   std::array<std::uint64_t, kParts> ends_{};  // each part's presents are before this
-  std::uint64_t sent_ = 0;                   // presents gone so far
-  std::uint64_t read_ = 0;                   // the presents before this one are read
-  std::deque<std::uint64_t> asked_;          // presents that asked, oldest first
+  std::uint64_t sent_ = 0;                    // presents gone so far
+  std::uint64_t read_ = 0;                    // the presents before this one are read
+  std::deque<std::uint64_t> asked_;           // presents that asked, oldest first
 };
 
 }  // namespace harbor
