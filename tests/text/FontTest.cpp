@@ -3,6 +3,7 @@
 #include "harbor/core/Exceptions.h"
 #include "harbor/text/Font.h"
 #include "harbor/text/FontFile.h"
+#include "support/EnvironmentSet.h"
 
 namespace harbor {
 namespace {
@@ -46,6 +47,15 @@ TEST(Font, AnUnknownFamilyFallsBackToSomeFace) {
   EXPECT_FALSE(font->FilePath().empty());
   EXPECT_GT(font->TextHeight("0"), 0);
   EXPECT_GT(font->TextWidth("0"), 0);
+}
+
+// Without a configuration file fontconfig still knows where the system's
+// fonts are: a desktop with a broken font setup gets a font, not a failure.
+TEST(FindFontFile, FindsAFaceWithoutTheDesktopsFontConfiguration) {
+  const testing::EnvironmentSet missing("FONTCONFIG_FILE", "/nonexistent/fonts.conf");
+  const FontFile found = FindFontFile("MS Sans Serif");
+  EXPECT_FALSE(found.Path.empty());
+  EXPECT_GT(Font::Open("MS Sans Serif", 11)->TextHeight("0"), 0);
 }
 
 TEST(Font, FontsOpenAndCloseIndependently) {

@@ -64,10 +64,11 @@ bool NamesACacheDirectory(FcConfig* config) {
 // templates, so that they can be listed), as much work again as the
 // enabled ones, which changes no match. So the enabled configuration is
 // loaded alone; fontconfig's loader, with its fallbacks for a missing or
-// broken configuration, is left for when that fails.
+// broken configuration, is left for when that fails, and says what is
+// missing: the first attempt keeps quiet about it.
 Config LoadConfiguration() {
   Config config(FcConfigCreate());
-  if (config && FcConfigParseAndLoad(config.get(), nullptr, FcTrue) &&
+  if (config && FcConfigParseAndLoad(config.get(), nullptr, FcFalse) &&
       NamesACacheDirectory(config.get()) && FcConfigBuildFonts(config.get()))
     return config;
   return Config(FcInitLoadConfigAndFonts());

@@ -13,31 +13,10 @@
 #include "display/sdl/XTools.h"
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/screen/ScreenDisplay.h"
+#include "support/EnvironmentSet.h"
 
 namespace harbor::testing {
 namespace {
-
-// Sets or clears an environment variable for the test, as it was afterwards.
-class EnvironmentSet {
- public:
-  EnvironmentSet(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvironmentSet() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The X resources as they were before the test, put back afterwards.
 class ResourcesKept {
