@@ -264,8 +264,10 @@ def main():
     for round_ in range(runs):
         order = names[round_ % len(names):] + names[:round_ % len(names)]
         for name in order:
-            results[name].append(measure(name, seconds))
-            print(f"round {round_ + 1}: {name} measured", file=sys.stderr)
+            figures = measure(name, seconds)
+            results[name].append(figures)
+            print(f"round {round_ + 1}: {name}: {figures[PROGRAM_SETTLED]:.3f} % of a core, "
+                  f"X server {figures[X_SETTLED]:.3f} %", file=sys.stderr)
     sys.exit(0 if report(seconds, results) else 3)
 
 
