@@ -118,5 +118,32 @@ TEST(Timer, TicksGoOnBehindTheFailureBoxAndBoxesNest) {
   EXPECT_EQ(run.display.FindOwnedBy(run.form.Handle()), 0u);
 }
 
+// Behind a timer that ticks before a user could notice, what the display's
+// server sends may wait for the next tick; behind a slower one, or none, an
+// event is read as it comes.
+TEST(Timer, OnlyAQuickTimerLetsTheDisplaySleepThroughItsTraffic) {
+  struct Case {
+    const char* settings;
+    bool sleeps_through;
+  };
+  const Case cases[] = {
+      {"    Interval = 50\n    OnTimer = Tick\n", true},
+      {"    Interval = 100\n    OnTimer = Tick\n", true},
+      {"    Interval = 300\n    OnTimer = Tick\n", false},
+      {"    Interval = 50\n    Enabled = false\n    OnTimer = Tick\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    const std::string description =
+        std::string("Form1: TTestForm\n  Timer1: TTimer\n") + c.settings;
+    TimerRun run(description.c_str());
+    std::optional<WaitFor> seen;
+    run.display.At(120ms, [&](HeadlessDisplay& d) { seen = d.LastWait(); });
+    run.RunFor(200ms);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->SleepThroughTraffic, c.sleeps_through);
+  }
+}
+
 }  // namespace
 }  // namespace harbor::testing

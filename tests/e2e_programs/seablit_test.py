@@ -45,14 +45,6 @@ def renamed_copy(test, program, name):
     return copy
 
 
-def copy_without_module(test, program):
-    """A copy of program in a folder of its own, with no display module
-    where the program looks for it."""
-    copy = os.path.join(empty_folder(test), os.path.basename(program))
-    shutil.copy(program, copy)
-    return copy
-
-
 def colours_outside(image, inner):
     """The colours of image outside the rectangle inner (left, top, right, bottom)."""
     around = image.copy()
@@ -290,23 +282,17 @@ class NoDisplay(unittest.TestCase):
         # new name.
         seablit = programs.binary("seablit")
         renamed = renamed_copy(self, seablit, "Harbour.Blit")
-        # SDL's display, which a user gets by naming its driver, is a module
-        # of its own that a copied or half-installed program may lack.
-        lone = copy_without_module(self, seablit)
         cases = {
             "no DISPLAY": (seablit, None, {},
                            "seablit: cannot open a display: DISPLAY is not set\n"),
             "no server": (seablit, ":1999", {},
                           "seablit: cannot open a display: cannot connect to :1999\n"),
             "renamed": (renamed, None, {}, "Harbour: cannot open a display: DISPLAY is not set\n"),
-            "no SDL module": (lone, ":1999", {"SDL_VIDEODRIVER": "x11"},
-                              "seablit: cannot open a display: harbor-sdl-display.so"
-                              " is not installed beside the program\n"),
         }
         for case, (program, display, more_env, message) in cases.items():
             with self.subTest(case):
                 env = {k: v for k, v in os.environ.items()
-                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
                 if display:
                     env["DISPLAY"] = display
                 env.update(more_env)

@@ -42,6 +42,24 @@ void MessageLoop::StopTimer(TTimer& timer) {
   std::erase_if(timers_, [&](const ScheduledTimer& t) { return t.Timer == &timer; });
 }
 
+namespace {
+
+// How long an event may wait behind a timer without a user noticing: about
+// a tenth of a second is the longest an answer to a click or a key still
+// feels immediate.
+constexpr Milliseconds kUnnoticedDelay{100};
+
+}  // namespace
+
+// While a timer ticks at least that often, the display may leave what its
+// server sends for the next tick to read, instead of waking for it.
+WaitFor MessageLoop::NextWait() const {
+  const auto fastest = std::min_element(
+      timers_.begin(), timers_.end(),
+      [](const auto& a, const auto& b) { return a.Interval < b.Interval; });
+  return {NextDue(), fastest != timers_.end() && fastest->Interval <= kUnnoticedDelay};
+}
+
 std::optional<TimePoint> MessageLoop::NextDue() const {
   if (timers_.empty()) return std::nullopt;
   return std::min_element(timers_.begin(), timers_.end(),
@@ -52,7 +70,7 @@ std::optional<TimePoint> MessageLoop::NextDue() const {
 void MessageLoop::RunUntil(const std::function<bool()>& done) {
   while (!done() && session_ == SessionState::Running) {
     PaintWindows();
-    if (auto event = display_.WaitEvent(NextDue())) Dispatch(*event);
+    if (auto event = display_.WaitEvent(NextWait())) Dispatch(*event);
     if (done() || session_ != SessionState::Running) break;
     FireDueTimers();
   }

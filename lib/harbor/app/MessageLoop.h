@@ -72,6 +72,7 @@ class MessageLoop {
   void FireDueTimers();
   void PaintWindows();
   std::optional<TimePoint> NextDue() const;
+  WaitFor NextWait() const;
 
   Display& display_;
   ExceptionReporter reporter_;

@@ -15,17 +15,13 @@ void RepaintQueue::Mark(const TRect& rect, Erase erase, const TRect& shown, cons
   // picture moved by a step has its pixels painted once, not twice. The
   // one mark repaints what the two did: a repaint gives the same pixels
   // wherever it is made.
-  for (auto other = marks_.begin(); other != marks_.end();) {
-    if (!WorthMerging(marked.Rect, other->Rect)) {
-      ++other;
-      continue;
-    }
-    marked.Rect = marked.Rect.Union(other->Rect);
-    if (other->Fill == Erase::Yes) marked.Fill = Erase::Yes;
-    marked.Shown = marked.Shown.Union(other->Shown);
-    other = marks_.erase(other);
-  }
-  marks_.push_back(marked);
+  AddMerging(
+      marks_, marked, [](const Marked& m) { return m.Rect; },
+      [](Marked& grown, const Marked& other) {
+        grown.Rect = grown.Rect.Union(other.Rect);
+        if (other.Fill == Erase::Yes) grown.Fill = Erase::Yes;
+        grown.Shown = grown.Shown.Union(other.Shown);
+      });
 }
 
 void RepaintQueue::MarkAll(const TRect& client) {

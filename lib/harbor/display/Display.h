@@ -58,7 +58,8 @@ enum class EventKind {
   Wheel,        // WheelX, WheelY in notches (positive: right, away from the user); Shift
   KeyDown,      // Key
   Quit,         // the session ends (log-off, a signal): leave the loop without closing
-  DisplayLost,  // the connection to the display is gone
+  DisplayLost,  // the display can no longer be used (its connection is gone, or its
+                // server refuses to show our pixels); it has said why on stderr
 };
 
 enum class MouseButton { Left, Middle, Right };
@@ -82,6 +83,20 @@ struct DisplayEvent {
   static DisplayEvent For(EventKind kind, WindowHandle window) {
     return {.Kind = kind, .Window = window};
   }
+};
+
+// How long a wait for the next event may last, and what it may leave for
+// later.
+struct WaitFor {
+  // When the loop's next timer is due; without one, the wait lasts until an
+  // event comes.
+  std::optional<TimePoint> Deadline;
+  // Whether the display may sleep until the deadline through whatever its
+  // server sends, and read it then: mostly the server's answers on the last
+  // presents, which would otherwise cost a wake-up of their own. The loop
+  // allows it where its timers wake it again before a user could notice an
+  // event waiting. A session signal ends the wait at once all the same.
+  bool SleepThroughTraffic = false;
 };
 
 // Everything the windowing layer needs of a screen. The real display and the
@@ -119,9 +134,9 @@ class Display {
   virtual void Present(WindowHandle window, const TBitmap& client,
                        std::span<const TRect> changed) = 0;
 
-  // The next event, waiting for one at most until deadline (forever without
-  // one). Returns nothing when the deadline has come.
-  virtual std::optional<DisplayEvent> WaitEvent(std::optional<TimePoint> deadline) = 0;
+  // The next event, waiting for one at most until the deadline. Returns
+  // nothing when the deadline has come.
+  virtual std::optional<DisplayEvent> WaitEvent(const WaitFor& wait) = 0;
 
   virtual TimePoint Now() = 0;
   virtual int PixelsPerInch() = 0;

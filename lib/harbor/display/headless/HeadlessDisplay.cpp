@@ -141,7 +141,9 @@ void HeadlessDisplay::Present(WindowHandle window, const TBitmap& client,
   if (OnPresent) OnPresent(window, state);
 }
 
-std::optional<DisplayEvent> HeadlessDisplay::WaitEvent(std::optional<TimePoint> deadline) {
+std::optional<DisplayEvent> HeadlessDisplay::WaitEvent(const WaitFor& wait) {
+  last_wait_ = wait;
+  const std::optional<TimePoint> deadline = wait.Deadline;
   for (;;) {
     if (!queue_.empty()) {
       DisplayEvent event = queue_.front();

@@ -62,7 +62,7 @@ class HeadlessDisplay final : public Display {
   std::optional<TRect> OuterRect(WindowHandle window) override { return State(window).Outer; }
   void Present(WindowHandle window, const TBitmap& client,
                std::span<const TRect> changed) override;
-  std::optional<DisplayEvent> WaitEvent(std::optional<TimePoint> deadline) override;
+  std::optional<DisplayEvent> WaitEvent(const WaitFor& wait) override;
   TimePoint Now() override { return now_; }
   int PixelsPerInch() override { return options_.PixelsPerInch; }
 
@@ -74,6 +74,9 @@ class HeadlessDisplay final : public Display {
   Milliseconds Elapsed() const {
     return std::chrono::duration_cast<Milliseconds>(now_ - start_);
   }
+
+  // What the loop last allowed a wait to leave for later.
+  const WaitFor& LastWait() const { return last_wait_; }
 
   // Moves the clock on as a slow handler would.
   void Spend(Milliseconds time) { now_ += time; }
@@ -120,6 +123,7 @@ class HeadlessDisplay final : public Display {
   WindowHandle next_handle_ = 1;
   std::deque<DisplayEvent> queue_;
   std::multimap<TimePoint, Action> actions_;
+  WaitFor last_wait_;
 };
 
 }  // namespace harbor

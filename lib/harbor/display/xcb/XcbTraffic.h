@@ -1,0 +1,69 @@
+#pragma once
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "harbor/display/common/ConnectionWait.h"
+#include "harbor/display/xcb/PresentParts.h"
+#include "harbor/display/xcb/XcbConnection.h"
+
+namespace harbor {
+
+using XcbEventPtr = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
+
+// What the X server sends, read where the display needs it: events and
+// errors wait in order for the loop, while MIT-SHM's completion events go
+// straight to the shared memory of the present they answer, which may be
+// waiting for them in the middle of another present.
+class XcbTraffic {
+ public:
+  explicit XcbTraffic(XcbConnection& connection);
+
+  // The completion events for segment go to parts until it is forgotten.
+  void WatchSegment(xcb_shm_seg_t segment, PresentParts& parts) { segments_[segment] = &parts; }
+  void ForgetSegment(xcb_shm_seg_t segment) { segments_.erase(segment); }
+
+  // The next event or error already read, without reading the connection:
+  // it is read only once a wait has said there is something, so that an
+  // idle tick costs no failed read.
+  std::optional<XcbEventPtr> NextRead();
+
+  // Sleeps until the server sends something, a session signal comes or the
+  // deadline passes, and reads what came. Where the loop allows it, the
+  // server is not listened to until the deadline, unless listen says it
+  // must be (a window coming onto the screen): what it sent meanwhile is
+  // read by the next present, which reads in passing as it sends, or else
+  // before the next sleep.
+  enum class Listen { AsTheLoopAllows, Always };
+  ConnectionWait::Outcome Wait(const WaitFor& wait, Listen listen);
+
+  // Reads the server's traffic until done holds, for at most until
+  // give_up. Whether done holds.
+  bool ReadUntil(const std::function<bool()>& done, TimePoint give_up);
+
+  // Sending reads what the server sent meanwhile: xcb looks at both ways
+  // of the connection before it writes.
+  void Flush();
+
+ private:
+  bool ReadOne();
+  bool TakeCompletion(const xcb_generic_event_t& event);
+
+  XcbConnection& connection_;
+  ConnectionWait wait_;
+  std::uint8_t completion_event_ = 0;
+  std::map<xcb_shm_seg_t, PresentParts*> segments_;
+  std::deque<XcbEventPtr> read_;
+  // Whether the server may have sent something since the connection was
+  // last read: a sleep through its traffic does not listen to it.
+  bool unread_ = false;
+};
+
+}  // namespace harbor
