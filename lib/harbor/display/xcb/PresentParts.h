@@ -28,6 +28,8 @@ class PresentParts {
 
   explicit PresentParts(std::size_t part_bytes = 0);
 
+  // The room of one part: a whole window of pixels.
+  std::size_t PartBytes() const { return part_bytes_; }
   // The whole memory the parts take.
   std::size_t Bytes() const { return part_bytes_ * kParts; }
   // Where the next present, of bytes (at most a part), is written; or

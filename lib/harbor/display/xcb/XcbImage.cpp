@@ -90,8 +90,17 @@ std::size_t XcbImage::PlaceFor(std::size_t bytes) {
 
 // The rectangles go packed, row after row, one after the other, so that a
 // present writes, and the server reads, no more memory than it shows.
-void XcbImage::PutShared(const TBitmap& client, std::span<const TRect> rects) {
+void XcbImage::PutShared(const TBitmap& client, std::span<const TRect> changed) {
   ShareMemoryFor(client);
+  // Rows padded for the server's screen may make rectangles that hold no
+  // more pixels than the window take more room than its rows: they then go
+  // as the one rectangle holding them all, which fits as the window does.
+  std::span<const TRect> rects = changed;
+  TRect all;
+  if (BytesOf(changed) > parts_.PartBytes()) {
+    for (const TRect& r : changed) all = all.Union(r);
+    rects = {&all, 1};
+  }
   const std::size_t bytes = BytesOf(rects);
   std::size_t offset = PlaceFor(bytes);
   const bool asks = parts_.Sent(bytes);
