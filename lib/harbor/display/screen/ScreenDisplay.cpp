@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/display/wayland/WaylandDisplay.h"
 #include "harbor/display/xcb/XcbDisplay.h"
 
 namespace harbor {
@@ -17,10 +18,27 @@ std::string_view Environment(const char* name) {
 
 }  // namespace
 
+// A Wayland session's own compositor first, as current GTK and Qt programs
+// take it; the X server where there is no compositor, or it cannot be
+// reached. Where both fail, the user hears of both.
 std::unique_ptr<Display> OpenScreenDisplay(const std::string& program_name) {
-  if (Environment("DISPLAY").empty())
-    throw Exception(program_name + ": cannot open a display: DISPLAY is not set");
-  return std::make_unique<XcbDisplay>(program_name);
+  const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
+  const bool x11 = !Environment("DISPLAY").empty();
+  if (!wayland && !x11)
+    throw Exception(program_name +
+                    ": cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set");
+  if (!wayland) return std::make_unique<XcbDisplay>(program_name);
+  try {
+    return std::make_unique<WaylandDisplay>(program_name);
+  } catch (const Exception& wayland_failed) {
+    if (!x11) throw;
+    try {
+      return std::make_unique<XcbDisplay>(program_name);
+    } catch (const Exception& x11_failed) {
+      throw Exception(wayland_failed.Message() + "; " +
+                      std::string(x11_failed.Message()).substr(program_name.size() + 2));
+    }
+  }
 }
 
 }  // namespace harbor

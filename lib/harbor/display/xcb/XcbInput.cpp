@@ -1,8 +1,7 @@
 #include "harbor/display/xcb/XcbInput.h"
 
-#include <X11/keysym.h>
-
 #include "harbor/core/Exceptions.h"
+#include "harbor/display/common/KeySymbols.h"
 
 namespace harbor {
 
@@ -18,32 +17,6 @@ DisplayEvent For(EventKind kind, xcb_window_t window, std::uint16_t state) {
 }
 
 }  // namespace
-
-Key KeyOfSymbol(xcb_keysym_t symbol) {
-  switch (symbol) {
-    case XK_Return:
-    case XK_KP_Enter:
-      return Key::Enter;
-    case XK_space:
-      return Key::Space;
-    case XK_Escape:
-      return Key::Escape;
-    case XK_Tab:
-      return Key::Tab;
-    case XK_Left:
-      return Key::Left;
-    case XK_Right:
-      return Key::Right;
-    case XK_Up:
-      return Key::Up;
-    case XK_Down:
-      return Key::Down;
-    case XK_F4:
-      return Key::F4;
-    default:
-      return Key::Other;
-  }
-}
 
 XcbInput::XcbInput(xcb_connection_t* connection) : symbols_(xcb_key_symbols_alloc(connection)) {
   if (!symbols_) throw EOutOfMemory();

@@ -31,7 +31,4 @@ class XcbInput {
   xcb_key_symbols_t* symbols_;
 };
 
-// The key the layer knows by a keyboard symbol (X11/keysymdef.h).
-Key KeyOfSymbol(xcb_keysym_t symbol);
-
 }  // namespace harbor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "harbor/display/Display.h"
+
+namespace harbor {
+
+// A window's role on the compositor: a toplevel of the window shell, its
+// frame drawn by the compositor (XdgToplevel) or by us through libdecor
+// (LibdecorToplevel). Sizes are in the compositor's units, of the content
+// alone: the frame is the toplevel's business.
+class Toplevel {
+ public:
+  // What xdg_toplevel.configure asks of the window.
+  struct Configure {
+    TSize Content;  // 0 x 0: the window chooses
+    bool Activated = false;
+    bool Maximized = false;
+  };
+
+  class Listener {
+   public:
+    // The compositor has configured the window. Before it returns, the
+    // listener answers with Commit: the size it takes.
+    virtual void Configured(const Configure& configure) = 0;
+    virtual void CloseRequested() = 0;
+    // The surface must be committed for a change of the frame to show.
+    virtual void CommitNeeded() = 0;
+
+   protected:
+    ~Listener() = default;
+  };
+
+  virtual ~Toplevel() = default;
+
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetParent(Toplevel& parent) = 0;
+  // Holds the content at this size: the user cannot resize or maximise it.
+  virtual void SetFixedSize(TSize content) = 0;
+  virtual void SetMaximized(bool maximized) = 0;
+  virtual void SetMinimized() = 0;
+  // The first commit, without pixels, after which the compositor
+  // configures the window; again after the window was unmapped.
+  virtual void Map() = 0;
+  // Takes this content size, answering the configure under way if there is
+  // one; the next commit of the surface shows it.
+  virtual void Commit(TSize content) = 0;
+  // The frame we draw around the content, in units; none where the
+  // compositor draws it, which it does not tell the program of.
+  virtual FrameExtents Frame() const = 0;
+};
+
+}  // namespace harbor

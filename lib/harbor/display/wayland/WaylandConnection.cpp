@@ -1,0 +1,186 @@
+#include "harbor/display/wayland/WaylandConnection.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "harbor/core/Exceptions.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace harbor {
+
+namespace {
+
+// The versions we speak: a compositor's higher ones add nothing we use.
+// wl_compositor 4 takes damage in buffer pixels and a buffer scale;
+// wl_seat 5 frames the pointer's events and counts the wheel's notches.
+constexpr std::uint32_t kCompositorVersion = 4;
+constexpr std::uint32_t kSeatVersion = 5;
+constexpr std::uint32_t kOutputVersion = 2;
+
+template <class T>
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+        std::uint32_t offered, std::uint32_t wanted) {
+  return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
+}
+
+bool Named(const char* interface, const wl_interface& known) {
+  return std::strcmp(interface, known.name) == 0;
+}
+
+}  // namespace
+
+struct WaylandConnection::Listeners {
+  static void Global(void* data, wl_registry* registry, std::uint32_t name,
+                     const char* interface, std::uint32_t version) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    if (Named(interface, wl_compositor_interface) && !self->compositor_) {
+      if (version >= 3)
+        self->compositor_ = Bind<wl_compositor>(registry, name, wl_compositor_interface, version,
+                                                kCompositorVersion);
+    } else if (Named(interface, wl_shm_interface) && !self->shm_) {
+      self->shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
+    } else if (Named(interface, xdg_wm_base_interface) && !self->shell_) {
+      self->shell_ = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1);
+      xdg_wm_base_add_listener(self->shell_, &kShell, self);
+    } else if (Named(interface, zxdg_decoration_manager_v1_interface) && !self->decorations_) {
+      self->decorations_ = Bind<zxdg_decoration_manager_v1>(
+          registry, name, zxdg_decoration_manager_v1_interface, version, 1);
+    } else if (Named(interface, wl_seat_interface) && !self->seat_) {
+      self->seat_version_ = std::min(version, kSeatVersion);
+      self->seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
+    } else if (Named(interface, wl_output_interface) && version >= 2) {
+      Output& output = self->outputs_.emplace_back();
+      output.Name = name;
+      output.Proxy = Bind<wl_output>(registry, name, wl_output_interface, version, kOutputVersion);
+      wl_output_add_listener(output.Proxy, &kOutput, self);
+    }
+  }
+  static void GlobalRemoved(void* data, wl_registry*, std::uint32_t name) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    std::erase_if(self->outputs_, [&](Output& output) {
+      if (output.Name != name) return false;
+      wl_output_destroy(output.Proxy);
+      return true;
+    });
+  }
+  // The compositor's check that the program is alive, answered at once:
+  // the program answers it between ticks, as it sleeps.
+  static void Ping(void*, xdg_wm_base* shell, std::uint32_t serial) {
+    xdg_wm_base_pong(shell, serial);
+  }
+
+  static Output* Of(void* data, wl_output* proxy) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    for (Output& output : self->outputs_)
+      if (output.Proxy == proxy) return &output;
+    return nullptr;
+  }
+  static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t) {}
+  static void Mode(void* data, wl_output* proxy, std::uint32_t flags, std::int32_t width,
+                   std::int32_t height, std::int32_t) {
+    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+    if (Output* output = Of(data, proxy)) {
+      output->Width = width;
+      output->Height = height;
+    }
+  }
+  static void Done(void*, wl_output*) {}
+  static void Scale(void* data, wl_output* proxy, std::int32_t factor) {
+    if (Output* output = Of(data, proxy)) output->Scale = std::max(1, factor);
+  }
+
+  static constexpr wl_registry_listener kRegistry{Global, GlobalRemoved};
+  static constexpr xdg_wm_base_listener kShell{Ping};
+  static void Text(void*, wl_output*, const char*) {}
+  static constexpr wl_output_listener kOutput{Geometry, Mode, Done, Scale, Text, Text};
+};
+
+WaylandConnection::WaylandConnection(const std::string& program) {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const auto cannot = [&](const std::string& reason) {
+    return Exception(program + ": cannot open a display: " + reason);
+  };
+  display_ = wl_display_connect(nullptr);
+  if (!display_) throw cannot(std::string("cannot connect to ") + (name ? name : ""));
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &Listeners::kRegistry, this);
+  // The globals come with the first answer, the outputs' scales with the
+  // second.
+  if (!RoundTrip() || !RoundTrip()) {
+    Release();
+    throw cannot(std::string("the connection to ") + (name ? name : "") + " was lost");
+  }
+  const char* missing = !compositor_ ? "wl_compositor 3"
+                        : !shm_      ? "wl_shm"
+                        : !shell_    ? "xdg_wm_base"
+                                     : nullptr;
+  if (missing) {
+    Release();
+    throw cannot(std::string("the compositor offers no ") + missing);
+  }
+}
+
+WaylandConnection::~WaylandConnection() { Release(); }
+
+void WaylandConnection::Release() {
+  for (Output& output : outputs_) wl_output_destroy(output.Proxy);
+  outputs_.clear();
+  if (seat_) wl_seat_destroy(seat_);
+  if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
+  if (shell_) xdg_wm_base_destroy(shell_);
+  if (shm_) wl_shm_destroy(shm_);
+  if (compositor_) wl_compositor_destroy(compositor_);
+  if (registry_) wl_registry_destroy(registry_);
+  seat_ = nullptr;
+  decorations_ = nullptr;
+  shell_ = nullptr;
+  shm_ = nullptr;
+  compositor_ = nullptr;
+  registry_ = nullptr;
+  if (display_) {
+    wl_display_flush(display_);
+    wl_display_disconnect(display_);
+  }
+  display_ = nullptr;
+}
+
+int WaylandConnection::Scale() const {
+  int scale = 1;
+  for (const Output& output : outputs_) scale = std::max(scale, output.Scale);
+  return scale;
+}
+
+std::pair<int, int> WaylandConnection::OutputSize() const {
+  std::pair<int, int> largest{0, 0};
+  for (const Output& output : outputs_)
+    if (output.Width * output.Height > largest.first * largest.second)
+      largest = {output.Width, output.Height};
+  return largest;
+}
+
+bool WaylandConnection::DispatchRead() { return wl_display_dispatch_pending(display_) >= 0; }
+
+bool WaylandConnection::DispatchWaiting() {
+  while (wl_display_prepare_read(display_) != 0)
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+  wl_display_flush(display_);
+  pollfd connection{wl_display_get_fd(display_), POLLIN, 0};
+  if (poll(&connection, 1, 0) > 0) {
+    if (wl_display_read_events(display_) < 0) return false;
+  } else {
+    wl_display_cancel_read(display_);
+  }
+  return DispatchRead();
+}
+
+bool WaylandConnection::RoundTrip() { return wl_display_roundtrip(display_) >= 0; }
+
+void WaylandConnection::Flush() { wl_display_flush(display_); }
+
+}  // namespace harbor

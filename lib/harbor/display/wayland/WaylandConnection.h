@@ -1,0 +1,80 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
+
+namespace harbor {
+
+// One connection to the compositor named by WAYLAND_DISPLAY, and the
+// globals our windows use, bound once at the start: the compositor, its
+// shared memory, the window shell, the seat, the outputs and, where the
+// compositor draws frames itself, its decoration manager.
+class WaylandConnection {
+ public:
+  // Throws Exception "<program>: cannot open a display: <reason>".
+  explicit WaylandConnection(const std::string& program);
+  ~WaylandConnection();
+  WaylandConnection(const WaylandConnection&) = delete;
+  WaylandConnection& operator=(const WaylandConnection&) = delete;
+
+  wl_display* Display() const { return display_; }
+  wl_compositor* Compositor() const { return compositor_; }
+  wl_shm* Shm() const { return shm_; }
+  xdg_wm_base* Shell() const { return shell_; }
+  // Null where the compositor draws no frames (no xdg-decoration).
+  zxdg_decoration_manager_v1* Decorations() const { return decorations_; }
+  // Null where the compositor has no seat.
+  wl_seat* Seat() const { return seat_; }
+  std::uint32_t SeatVersion() const { return seat_version_; }
+
+  // Output pixels per unit of the compositor's: the largest scale of the
+  // outputs at the start, 1 where none says otherwise. Windows are drawn at
+  // this scale, so that the picture is the output's own pixels.
+  int Scale() const;
+  // The size of the largest output in its own pixels; nothing before the
+  // outputs have said.
+  std::pair<int, int> OutputSize() const;
+
+  // Whether the connection is gone: the compositor ended, or cut us off.
+  bool Lost() const { return wl_display_get_error(display_) != 0; }
+
+  // Handles what the compositor has sent and is already read, without
+  // reading more. False when the connection is gone.
+  bool DispatchRead();
+  // Reads what the compositor has sent meanwhile, without waiting, and
+  // handles it. False when the connection is gone.
+  bool DispatchWaiting();
+  // Waits until the compositor has handled every request so far and its
+  // answers are handled. False when the connection is gone.
+  bool RoundTrip();
+  void Flush();
+
+ private:
+  struct Output {
+    wl_output* Proxy = nullptr;
+    std::uint32_t Name = 0;
+    int Scale = 1;
+    int Width = 0;
+    int Height = 0;
+  };
+  struct Listeners;
+  void Release();
+
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  wl_shm* shm_ = nullptr;
+  xdg_wm_base* shell_ = nullptr;
+  zxdg_decoration_manager_v1* decorations_ = nullptr;
+  wl_seat* seat_ = nullptr;
+  std::uint32_t seat_version_ = 0;
+  std::vector<Output> outputs_;
+};
+
+}  // namespace harbor

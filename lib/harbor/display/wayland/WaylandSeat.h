@@ -1,0 +1,64 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <memory>
+#include <optional>
+
+#include "harbor/display/Display.h"
+#include "harbor/display/wayland/WaylandCursor.h"
+#include "harbor/display/wayland/XkbKeyboard.h"
+
+namespace harbor {
+
+class WaylandConnection;
+
+// Where the seat's input goes: the window behind a surface, where it is one
+// of ours (the frame libdecor draws is not), and the events it makes.
+class InputTarget {
+ public:
+  virtual std::optional<WindowHandle> WindowOf(wl_surface* surface) const = 0;
+  virtual void Post(const DisplayEvent& event) = 0;
+
+ protected:
+  ~InputTarget() = default;
+};
+
+// The user's pointer and keyboard (wl_seat), in the layer's terms: places
+// in output pixels, the buttons and the wheel's notches, keys by their
+// symbol with Shift and Alt. The seat may gain and lose either as devices
+// come and go.
+class WaylandSeat {
+ public:
+  WaylandSeat(WaylandConnection& connection, InputTarget& target);
+  ~WaylandSeat();
+  WaylandSeat(const WaylandSeat&) = delete;
+  WaylandSeat& operator=(const WaylandSeat&) = delete;
+
+  bool HasKeyboard() const { return keyboard_ != nullptr; }
+
+ private:
+  struct Listeners;
+  void Capabilities(std::uint32_t capabilities);
+  DisplayEvent AtPointer(EventKind kind) const;
+
+  WaylandConnection& connection_;
+  InputTarget& target_;
+  int scale_;
+  WaylandCursor cursor_;
+  XkbKeyboard keys_;
+  wl_pointer* pointer_ = nullptr;
+  wl_keyboard* keyboard_ = nullptr;
+  std::optional<WindowHandle> pointer_window_;
+  std::optional<WindowHandle> keyboard_window_;
+  int pointer_x_ = 0;  // in output pixels
+  int pointer_y_ = 0;
+  // The wheel's notches since the pointer's last frame; the distance it
+  // moved where it has no notches (a touchpad), in the compositor's units.
+  int notches_x_ = 0;
+  int notches_y_ = 0;
+  double distance_x_ = 0;
+  double distance_y_ = 0;
+};
+
+}  // namespace harbor
