@@ -51,8 +51,8 @@ struct WaylandConnection::Listeners {
       self->decorations_ = Bind<zxdg_decoration_manager_v1>(
           registry, name, zxdg_decoration_manager_v1_interface, version, 1);
     } else if (Named(interface, wl_seat_interface) && !self->seat_) {
-      self->seat_version_ = std::min(version, kSeatVersion);
       self->seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
+      wl_seat_add_listener(self->seat_, &kSeat, self);
     } else if (Named(interface, wl_output_interface) && version >= 2) {
       Output& output = self->outputs_.emplace_back();
       output.Name = name;
@@ -73,6 +73,13 @@ struct WaylandConnection::Listeners {
   static void Ping(void*, xdg_wm_base* shell, std::uint32_t serial) {
     xdg_wm_base_pong(shell, serial);
   }
+
+  static void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    self->seat_capabilities_ = capabilities;
+    if (self->OnSeatChanged) self->OnSeatChanged(capabilities);
+  }
+  static void SeatName(void*, wl_seat*, const char*) {}
 
   static Output* Of(void* data, wl_output* proxy) {
     auto* self = static_cast<WaylandConnection*>(data);
@@ -97,6 +104,7 @@ struct WaylandConnection::Listeners {
 
   static constexpr wl_registry_listener kRegistry{Global, GlobalRemoved};
   static constexpr xdg_wm_base_listener kShell{Ping};
+  static constexpr wl_seat_listener kSeat{SeatCapabilities, SeatName};
   static void Text(void*, wl_output*, const char*) {}
   static constexpr wl_output_listener kOutput{Geometry, Mode, Done, Scale, Text, Text};
 };

@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ class WaylandConnection {
   zxdg_decoration_manager_v1* Decorations() const { return decorations_; }
   // Null where the compositor has no seat.
   wl_seat* Seat() const { return seat_; }
-  std::uint32_t SeatVersion() const { return seat_version_; }
+  // What the seat has (wl_seat.capability), as it says from the moment it
+  // is bound; told to OnSeatChanged as devices come and go.
+  std::uint32_t SeatCapabilities() const { return seat_capabilities_; }
+  std::function<void(std::uint32_t capabilities)> OnSeatChanged;
 
   // Output pixels per unit of the compositor's: the largest scale of the
   // outputs at the start, 1 where none says otherwise. Windows are drawn at
@@ -73,7 +77,7 @@ class WaylandConnection {
   xdg_wm_base* shell_ = nullptr;
   zxdg_decoration_manager_v1* decorations_ = nullptr;
   wl_seat* seat_ = nullptr;
-  std::uint32_t seat_version_ = 0;
+  std::uint32_t seat_capabilities_ = 0;
   std::vector<Output> outputs_;
 };
 

@@ -99,8 +99,9 @@ WindowHandle WaylandDisplay::CreateWindow(const WindowParams& params) {
   Window* owner = params.Owner ? windows_.Find(params.Owner).get() : nullptr;
   const WindowHandle handle = next_handle_++;
   auto window = std::make_unique<Window>(*this, handle, params);
-  // The client area is whole units of the compositor's.
-  window->Record.Client = window->Record.Reported = window->Record.Outer = [&] {
+  // The client area is whole units of the compositor's; the layer hears of
+  // a size so rounded when the window is first configured.
+  window->Record.Client = window->Record.Outer = [&] {
     const TSize units = UnitsOf(window->Record.Outer);
     return TSize{units.Width * scale_, units.Height * scale_};
   }();
@@ -236,6 +237,7 @@ void WaylandDisplay::Present(WindowHandle handle, const TBitmap& client,
   // The buffers the compositor let go of since the last present: read in
   // passing, so that their news never costs a wake-up of its own.
   connection_.DispatchWaiting();
+  unread_ = false;
   if (!fits()) return;
   if (window.Buffers.Attach(window.Surface, client, rects)) wl_surface_commit(window.Surface);
   connection_.Flush();
@@ -268,10 +270,14 @@ std::optional<DisplayEvent> WaylandDisplay::WaitEvent(const WaitFor& wait) {
 // deadline passes, and reads what came. Where the loop allows, the
 // compositor is not listened to until the deadline: what it sends at a
 // timer's pace is mostly the release of the buffer a present replaced,
-// which the next present reads in passing. While a window waits for its
-// first configure, it is listened to.
+// which the next present reads in passing, or else the next wait before it
+// sleeps. While a window waits for its first configure, it is listened to.
 std::optional<DisplayEvent> WaylandDisplay::ReadAndWait(const WaitFor& wait) {
   wl_display* display = connection_.Display();
+  if (unread_) {
+    unread_ = false;
+    if (!connection_.DispatchWaiting() || !pending_.empty()) return std::nullopt;
+  }
   while (wl_display_prepare_read(display) != 0)
     if (wl_display_dispatch_pending(display) < 0) return std::nullopt;
   if (!pending_.empty()) {
@@ -287,6 +293,7 @@ std::optional<DisplayEvent> WaylandDisplay::ReadAndWait(const WaitFor& wait) {
     wl_display_read_events(display);
   else
     wl_display_cancel_read(display);
+  if (through) unread_ = true;
   if (outcome == ConnectionWait::Outcome::Signal) return DisplayEvent{EventKind::Quit};
   return std::nullopt;
 }

@@ -51,11 +51,6 @@ int TakeNotches(double& distance) {
 struct WaylandSeat::Listeners {
   static WaylandSeat& Of(void* data) { return *static_cast<WaylandSeat*>(data); }
 
-  static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) {
-    Of(data).Capabilities(capabilities);
-  }
-  static void Name(void*, wl_seat*, const char*) {}
-
   static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
                     wl_fixed_t x, wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
@@ -145,7 +140,6 @@ struct WaylandSeat::Listeners {
   }
   static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
-  static constexpr wl_seat_listener kSeat{Capabilities, Name};
   static constexpr wl_pointer_listener kPointer{Enter, Leave, Motion, Button, Axis,
                                                 Frame, AxisSource, AxisStop, AxisDiscrete,
                                                 AxisValue120};
@@ -158,10 +152,14 @@ WaylandSeat::WaylandSeat(WaylandConnection& connection, InputTarget& target)
       target_(target),
       scale_(connection.Scale()),
       cursor_(connection.Compositor(), connection.Shm(), connection.Scale()) {
-  if (connection_.Seat()) wl_seat_add_listener(connection_.Seat(), &Listeners::kSeat, this);
+  Capabilities(connection_.SeatCapabilities());
+  connection_.OnSeatChanged = [this](std::uint32_t capabilities) { Capabilities(capabilities); };
 }
 
-WaylandSeat::~WaylandSeat() { Capabilities(0); }
+WaylandSeat::~WaylandSeat() {
+  connection_.OnSeatChanged = nullptr;
+  Capabilities(0);
+}
 
 void WaylandSeat::Capabilities(std::uint32_t capabilities) {
   wl_seat* seat = connection_.Seat();

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "harbor/core/Exceptions.h"
 #include "harbor/display/common/KeySymbols.h"
 
@@ -24,12 +26,14 @@ void XkbKeyboard::Use(xkb_keymap* keymap) {
   state_.reset(keymap ? xkb_state_new(keymap) : nullptr);
 }
 
-// The text ends in a zero byte that the size counts.
+// The text should end in a zero byte that the size counts; not every
+// sender counts it.
 bool XkbKeyboard::TakeKeymap(int descriptor, std::uint32_t size) {
   void* text = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0) : MAP_FAILED;
   close(descriptor);
   if (text == MAP_FAILED) return false;
-  Use(xkb_keymap_new_from_buffer(context_.get(), static_cast<const char*>(text), size - 1,
+  const char* keymap = static_cast<const char*>(text);
+  Use(xkb_keymap_new_from_buffer(context_.get(), keymap, strnlen(keymap, size),
                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
   munmap(text, size);
   return state_ != nullptr;
