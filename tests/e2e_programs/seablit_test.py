@@ -284,10 +284,10 @@ class NoDisplay(unittest.TestCase):
         renamed = renamed_copy(self, seablit, "Harbour.Blit")
         cases = {
             "no DISPLAY": (seablit, None, {},
-                           "seablit: cannot open a display: DISPLAY is not set\n"),
+                           "seablit: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set\n"),
             "no server": (seablit, ":1999", {},
                           "seablit: cannot open a display: cannot connect to :1999\n"),
-            "renamed": (renamed, None, {}, "Harbour: cannot open a display: DISPLAY is not set\n"),
+            "renamed": (renamed, None, {}, "Harbour: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set\n"),
         }
         for case, (program, display, more_env, message) in cases.items():
             with self.subTest(case):

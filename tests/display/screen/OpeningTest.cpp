@@ -50,22 +50,33 @@ TEST(PixelsPerInch, FollowXftDpiInTheXResources) {
   }
 }
 
+// The compositor first, then the X server; where neither can be reached,
+// one line says why for each.
 TEST(NoDisplay, OpeningFailsWithOneLine) {
-  const std::string unused_display = ":9876";
   ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X9876"));
+  const char* kNoServer = ":9876";
+  const char* kNoCompositor = "wayland-harbor-none";
   struct Case {
-    std::optional<std::string> display;
+    std::optional<std::string> wayland;
+    std::optional<std::string> x11;
     std::string message;
   };
   const Case cases[] = {
-      {std::nullopt, "seablit: cannot open a display: DISPLAY is not set"},
-      {"", "seablit: cannot open a display: DISPLAY is not set"},
-      {unused_display, "seablit: cannot open a display: cannot connect to :9876"},
+      {std::nullopt, std::nullopt,
+       "seablit: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set"},
+      {"", "", "seablit: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set"},
+      {std::nullopt, kNoServer, "seablit: cannot open a display: cannot connect to :9876"},
+      {kNoCompositor, std::nullopt,
+       "seablit: cannot open a display: cannot connect to wayland-harbor-none"},
+      {kNoCompositor, kNoServer,
+       "seablit: cannot open a display: cannot connect to wayland-harbor-none; cannot connect "
+       "to :9876"},
   };
-  EnvironmentSet no_wayland("WAYLAND_DISPLAY", std::nullopt);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.display ? "DISPLAY=" + *c.display : "no DISPLAY");
-    EnvironmentSet display("DISPLAY", c.display);
+    SCOPED_TRACE("WAYLAND_DISPLAY=" + c.wayland.value_or("(unset)") +
+                 " DISPLAY=" + c.x11.value_or("(unset)"));
+    EnvironmentSet wayland("WAYLAND_DISPLAY", c.wayland);
+    EnvironmentSet display("DISPLAY", c.x11);
     try {
       OpenScreenDisplay("seablit");
       ADD_FAILURE() << "a display was opened";

@@ -44,7 +44,7 @@ start_probe() {
 env -u DISPLAY -u WAYLAND_DISPLAY "$probe" >/dev/null 2>"$work/err"
 expect "status without a display" "$?" 1
 expect "message without a display" "$(cat "$work/err")" \
-  "display_probe: cannot open a display: DISPLAY is not set"
+  "display_probe: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set"
 
 for signal in HUP INT TERM; do
   start_probe

@@ -35,8 +35,10 @@ std::unique_ptr<Display> OpenScreenDisplay(const std::string& program_name) {
     try {
       return std::make_unique<XcbDisplay>(program_name);
     } catch (const Exception& x11_failed) {
-      throw Exception(wayland_failed.Message() + "; " +
-                      std::string(x11_failed.Message()).substr(program_name.size() + 2));
+      std::string x11_reason = x11_failed.Message();
+      const std::string prefix = program_name + ": cannot open a display: ";
+      if (x11_reason.starts_with(prefix)) x11_reason.erase(0, prefix.size());
+      throw Exception(wayland_failed.Message() + "; " + x11_reason);
     }
   }
 }
