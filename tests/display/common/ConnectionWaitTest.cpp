@@ -12,7 +12,7 @@
 namespace harbor {
 namespace {
 
-using Listen = ConnectionWait::Listen;
+using Coming = ConnectionWait::Coming;
 using Outcome = ConnectionWait::Outcome;
 using Clock = std::chrono::steady_clock;
 
@@ -30,30 +30,51 @@ class ConnectionWaitTest : public ::testing::Test {
   int ends_[2] = {-1, -1};
 };
 
+TimePoint Soon() { return Clock::now() + std::chrono::milliseconds(20); }
+
 TEST_F(ConnectionWaitTest, EndsWithTheServersTrafficASignalOrTheDeadline) {
   ConnectionWait wait(Connection());
-  const auto soon = [] { return Clock::now() + std::chrono::milliseconds(20); };
-  EXPECT_EQ(wait.Wait(soon(), Listen::ConnectionAndSignals), Outcome::Deadline);
-  EXPECT_EQ(wait.Wait(Clock::now(), Listen::ConnectionAndSignals), Outcome::Deadline);
+  EXPECT_EQ(wait.Wait({Soon()}, Coming::No), Outcome::Deadline);
+  EXPECT_EQ(wait.Wait({Clock::now()}, Coming::No), Outcome::Deadline);
+  EXPECT_EQ(wait.WaitForServer(Soon()), Outcome::Deadline);
 
   ServerSends();
-  EXPECT_EQ(wait.Wait(std::nullopt, Listen::ConnectionAndSignals), Outcome::Readable);
-  EXPECT_EQ(wait.Wait(std::nullopt, Listen::ConnectionOnly), Outcome::Readable);
-  const TimePoint deadline = soon();
-  EXPECT_EQ(wait.Wait(deadline, Listen::SignalsOnly), Outcome::Deadline)
-      << "a sleep through the traffic woke for it";
-  EXPECT_GE(Clock::now(), deadline);
+  EXPECT_EQ(wait.Wait({}, Coming::No), Outcome::Readable);
+  EXPECT_EQ(wait.WaitForServer(Soon()), Outcome::Readable);
+  EXPECT_FALSE(wait.TakeUnread()) << "nothing was slept through";
 
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     std::raise(signal);
-    // A wait on the connection alone leaves the signal for the next.
-    EXPECT_EQ(wait.Wait(soon(), Listen::ConnectionOnly), Outcome::Readable);
-    EXPECT_EQ(wait.Wait(std::nullopt, Listen::ConnectionAndSignals), Outcome::Signal);
+    // A wait for the server alone leaves the signal for the loop's next.
+    EXPECT_EQ(wait.WaitForServer(Soon()), Outcome::Readable);
+    EXPECT_EQ(wait.Wait({}, Coming::No), Outcome::Signal);
     std::raise(signal);
-    EXPECT_EQ(wait.Wait(soon(), Listen::SignalsOnly), Outcome::Signal);
-    EXPECT_EQ(wait.Wait(soon(), Listen::SignalsOnly), Outcome::Deadline) << "taken once";
+    EXPECT_EQ(wait.Wait({Soon(), true}, Coming::No), Outcome::Signal);
+    EXPECT_EQ(wait.Wait({Soon(), true}, Coming::No), Outcome::Deadline) << "taken once";
   }
+}
+
+// Traffic is slept through only where the loop allows it, it has a
+// deadline to wake at, and no window is waiting for its first picture.
+TEST_F(ConnectionWaitTest, SleepsThroughTheServersTrafficOnlyWhereTheLoopAllows) {
+  ConnectionWait wait(Connection());
+  ServerSends();
+  const TimePoint deadline = Soon();
+  EXPECT_EQ(wait.Wait({deadline, true}, Coming::No), Outcome::Deadline)
+      << "a sleep through the traffic woke for it";
+  EXPECT_GE(Clock::now(), deadline);
+  EXPECT_TRUE(wait.TakeUnread());
+  EXPECT_FALSE(wait.TakeUnread()) << "taken once";
+
+  EXPECT_EQ(wait.Wait({Soon(), true}, Coming::AWindow), Outcome::Readable);
+  EXPECT_EQ(wait.Wait({std::nullopt, true}, Coming::No), Outcome::Readable);
+  EXPECT_EQ(wait.Wait({Soon(), false}, Coming::No), Outcome::Readable);
+  EXPECT_FALSE(wait.TakeUnread());
+
+  wait.Wait({Soon(), true}, Coming::No);
+  wait.ReadInPassing();
+  EXPECT_FALSE(wait.TakeUnread()) << "a present read it meanwhile";
 }
 
 TEST(TimeoutFor, RoundsUpToWholeMilliseconds) {

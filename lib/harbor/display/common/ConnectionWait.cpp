@@ -14,20 +14,27 @@ int TimeoutFor(std::optional<TimePoint> deadline, TimePoint now) {
   return int(std::min<decltype(left)>(left, INT_MAX));
 }
 
-ConnectionWait::Outcome ConnectionWait::Wait(std::optional<TimePoint> deadline, Listen listen) {
+ConnectionWait::Outcome ConnectionWait::Wait(const WaitFor& wait, Coming coming) {
+  const bool through = wait.SleepThroughTraffic && wait.Deadline && coming == Coming::No;
+  if (through) unread_ = true;
+  return Sleep(wait.Deadline, through ? Listen::SignalsOnly : Listen::ServerAndSignals);
+}
+
+ConnectionWait::Outcome ConnectionWait::WaitForServer(TimePoint give_up) {
+  return Sleep(give_up, Listen::ServerOnly);
+}
+
+ConnectionWait::Outcome ConnectionWait::Sleep(std::optional<TimePoint> deadline, Listen listen) {
   const TimePoint now = std::chrono::steady_clock::now();
-  if (listen == Listen::SignalsOnly && deadline) {
+  if (listen == Listen::SignalsOnly) {
     if (*deadline <= now) return Outcome::Deadline;
     return signals_.SleepFor(*deadline - now) ? Outcome::Signal : Outcome::Deadline;
   }
   pollfd watched[] = {{connection_, POLLIN, 0}, {signals_.Descriptor(), POLLIN, 0}};
-  const bool connection = listen != Listen::SignalsOnly;
-  const bool signals = listen != Listen::ConnectionOnly;
-  pollfd* first = connection ? &watched[0] : &watched[1];
-  const nfds_t count = connection && signals ? 2 : 1;
-  if (poll(first, count, TimeoutFor(deadline, now)) <= 0) return Outcome::Deadline;
-  if (signals && watched[1].revents && signals_.Take()) return Outcome::Signal;
-  return connection && watched[0].revents ? Outcome::Readable : Outcome::Deadline;
+  const nfds_t count = listen == Listen::ServerAndSignals ? 2 : 1;
+  if (poll(watched, count, TimeoutFor(deadline, now)) <= 0) return Outcome::Deadline;
+  if (count == 2 && watched[1].revents && signals_.Take()) return Outcome::Signal;
+  return watched[0].revents ? Outcome::Readable : Outcome::Deadline;
 }
 
 }  // namespace harbor

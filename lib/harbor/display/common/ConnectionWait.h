@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "harbor/display/Display.h"
 #include "harbor/display/common/SessionSignals.h"
@@ -19,24 +20,38 @@ class ConnectionWait {
  public:
   explicit ConnectionWait(int connection) : connection_(connection) {}
 
-  enum class Listen {
-    ConnectionAndSignals,
-    // The connection is not listened to: the cheapest sleep there is, for a
-    // wait whose traffic may be read at the deadline.
-    SignalsOnly,
-    // Signals are left for a later wait to take.
-    ConnectionOnly,
-  };
   enum class Outcome {
     Readable,
     Signal,  // taken: the session ends
     Deadline,
   };
-  Outcome Wait(std::optional<TimePoint> deadline, Listen listen);
+  // Whether a window waits to come onto the screen: its first picture must
+  // not wait for a timer's tick.
+  enum class Coming { No, AWindow };
+
+  // Sleeps until the server sends something, a signal comes or the loop's
+  // deadline passes. Where the loop allows it and no window is coming, the
+  // server is not listened to: the cheapest sleep there is, whose traffic
+  // is read at the deadline (TakeUnread).
+  Outcome Wait(const WaitFor& wait, Coming coming);
+  // Sleeps until the server sends something or give_up passes; a signal
+  // waits for the loop's next wait.
+  Outcome WaitForServer(TimePoint give_up);
+
+  // Whether the server may have sent what a sleep through its traffic did
+  // not read: the display reads it, without waiting, before it sleeps
+  // again. Taking it forgets it.
+  bool TakeUnread() { return std::exchange(unread_, false); }
+  // The connection was read meanwhile: a present reads in passing.
+  void ReadInPassing() { unread_ = false; }
 
  private:
+  enum class Listen { ServerAndSignals, SignalsOnly, ServerOnly };
+  Outcome Sleep(std::optional<TimePoint> deadline, Listen listen);
+
   int connection_;
   SessionSignals signals_;
+  bool unread_ = false;
 };
 
 }  // namespace harbor

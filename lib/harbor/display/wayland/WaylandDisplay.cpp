@@ -237,7 +237,7 @@ void WaylandDisplay::Present(WindowHandle handle, const TBitmap& client,
   // The buffers the compositor let go of since the last present: read in
   // passing, so that their news never costs a wake-up of its own.
   connection_.DispatchWaiting();
-  unread_ = false;
+  wait_.ReadInPassing();
   if (!fits()) return;
   if (window.Buffers.Attach(window.Surface, client, rects)) wl_surface_commit(window.Surface);
   connection_.Flush();
@@ -274,10 +274,8 @@ std::optional<DisplayEvent> WaylandDisplay::WaitEvent(const WaitFor& wait) {
 // sleeps. While a window waits for its first configure, it is listened to.
 std::optional<DisplayEvent> WaylandDisplay::ReadAndWait(const WaitFor& wait) {
   wl_display* display = connection_.Display();
-  if (unread_) {
-    unread_ = false;
-    if (!connection_.DispatchWaiting() || !pending_.empty()) return std::nullopt;
-  }
+  if (wait_.TakeUnread() && (!connection_.DispatchWaiting() || !pending_.empty()))
+    return std::nullopt;
   while (wl_display_prepare_read(display) != 0)
     if (wl_display_dispatch_pending(display) < 0) return std::nullopt;
   if (!pending_.empty()) {
@@ -285,15 +283,12 @@ std::optional<DisplayEvent> WaylandDisplay::ReadAndWait(const WaitFor& wait) {
     return std::nullopt;
   }
   wl_display_flush(display);
-  const bool through = wait.SleepThroughTraffic && wait.Deadline && !WindowComing();
-  const auto outcome = wait_.Wait(wait.Deadline, through
-                                                     ? ConnectionWait::Listen::SignalsOnly
-                                                     : ConnectionWait::Listen::ConnectionAndSignals);
+  const auto outcome = wait_.Wait(
+      wait, WindowComing() ? ConnectionWait::Coming::AWindow : ConnectionWait::Coming::No);
   if (outcome == ConnectionWait::Outcome::Readable)
     wl_display_read_events(display);
   else
     wl_display_cancel_read(display);
-  if (through) unread_ = true;
   if (outcome == ConnectionWait::Outcome::Signal) return DisplayEvent{EventKind::Quit};
   return std::nullopt;
 }

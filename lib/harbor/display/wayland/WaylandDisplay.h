@@ -87,9 +87,6 @@ class WaylandDisplay final : public Display, private InputTarget {
   WindowTable<std::unique_ptr<Window>> windows_;
   WindowHandle next_handle_ = 1;
   std::deque<DisplayEvent> pending_;
-  // Whether the compositor may have sent something since the connection
-  // was last read: a sleep through its traffic does not listen to it.
-  bool unread_ = false;
   // Declared last: it may call back into the windows as it goes.
   std::unique_ptr<WaylandSeat> seat_;
 };

@@ -309,9 +309,8 @@ std::optional<DisplayEvent> XcbDisplay::WaitEvent(const WaitFor& wait) {
       ReportLostDisplay(program_);
       return DisplayEvent{EventKind::DisplayLost};
     }
-    const auto listen =
-        WindowComing() ? XcbTraffic::Listen::Always : XcbTraffic::Listen::AsTheLoopAllows;
-    switch (traffic_.Wait(wait, listen)) {
+    const auto coming = WindowComing() ? ConnectionWait::Coming::AWindow : ConnectionWait::Coming::No;
+    switch (traffic_.Wait(wait, coming)) {
       case ConnectionWait::Outcome::Signal:
         return DisplayEvent{EventKind::Quit};
       case ConnectionWait::Outcome::Deadline:

@@ -40,16 +40,10 @@ std::optional<XcbEventPtr> XcbTraffic::NextRead() {
   return event;
 }
 
-ConnectionWait::Outcome XcbTraffic::Wait(const WaitFor& wait, Listen listen) {
-  if (unread_) {
-    unread_ = false;
-    if (ReadOne()) return ConnectionWait::Outcome::Readable;
-  }
+ConnectionWait::Outcome XcbTraffic::Wait(const WaitFor& wait, ConnectionWait::Coming coming) {
+  if (wait_.TakeUnread() && ReadOne()) return ConnectionWait::Outcome::Readable;
   xcb_flush(connection_.Get());
-  const bool through = wait.SleepThroughTraffic && wait.Deadline && listen == Listen::AsTheLoopAllows;
-  const auto outcome = wait_.Wait(wait.Deadline, through ? ConnectionWait::Listen::SignalsOnly
-                                                         : ConnectionWait::Listen::ConnectionAndSignals);
-  if (through) unread_ = true;
+  const auto outcome = wait_.Wait(wait, coming);
   if (outcome == ConnectionWait::Outcome::Readable) ReadOne();
   return outcome;
 }
@@ -59,16 +53,14 @@ ConnectionWait::Outcome XcbTraffic::Wait(const WaitFor& wait, Listen listen) {
 bool XcbTraffic::ReadUntil(const std::function<bool()>& done, TimePoint give_up) {
   while (!done() && !connection_.Lost()) {
     if (ReadOne()) continue;
-    if (wait_.Wait(give_up, ConnectionWait::Listen::ConnectionOnly) !=
-        ConnectionWait::Outcome::Readable)
-      return done();
+    if (wait_.WaitForServer(give_up) != ConnectionWait::Outcome::Readable) return done();
   }
   return done();
 }
 
 void XcbTraffic::Flush() {
   xcb_flush(connection_.Get());
-  unread_ = false;
+  wait_.ReadInPassing();
 }
 
 }  // namespace harbor

@@ -35,14 +35,11 @@ class XcbTraffic {
   // idle tick costs no failed read.
   std::optional<XcbEventPtr> NextRead();
 
-  // Sleeps until the server sends something, a session signal comes or the
-  // deadline passes, and reads what came. Where the loop allows it, the
-  // server is not listened to until the deadline, unless listen says it
-  // must be (a window coming onto the screen): what it sent meanwhile is
-  // read by the next present, which reads in passing as it sends, or else
-  // before the next sleep.
-  enum class Listen { AsTheLoopAllows, Always };
-  ConnectionWait::Outcome Wait(const WaitFor& wait, Listen listen);
+  // Sleeps as ConnectionWait::Wait does, and reads what came. What the
+  // server sent during a sleep through its traffic is read by the next
+  // present, which reads in passing as it sends, or else before the next
+  // sleep.
+  ConnectionWait::Outcome Wait(const WaitFor& wait, ConnectionWait::Coming coming);
 
   // Reads the server's traffic until done holds, for at most until
   // give_up. Whether done holds.
@@ -61,9 +58,6 @@ class XcbTraffic {
   std::uint8_t completion_event_ = 0;
   std::map<xcb_shm_seg_t, PresentParts*> segments_;
   std::deque<XcbEventPtr> read_;
-  // Whether the server may have sent something since the connection was
-  // last read: a sleep through its traffic does not listen to it.
-  bool unread_ = false;
 };
 
 }  // namespace harbor
