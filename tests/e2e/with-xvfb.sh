@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one command against a private virtual X server and returns its status.
 #
-#   tests/e2e/with-xvfb.sh [--wm [--wm-rules NAME]] [--dpi N] [--screen WxH] -- command [args...]
+#   tests/e2e/with-xvfb.sh [--wm [--wm-rules NAME]] [--dpi N] [--screen WxH] [--depth N] [--tcp]
+#                          -- command [args...]
 #
 #   --wm          also run openbox, and wait until it frames new windows
 #   --wm-rules NAME
@@ -10,17 +11,22 @@
 #   --dpi N       start the server at N dots per inch and publish Xft.dpi: N
 #                 in the X resources; without it the server runs at 96 and
 #                 Xft.dpi is not set at all (programs then assume 96)
-#   --screen WxH  the screen size (default 1280x1024, 24-bit colour)
+#   --screen WxH  the screen size (default 1280x1024)
+#   --depth N     the screen's depth: 24 (the default), 30, 16, 15 or 8
+#   --tcp         reach the server over TCP on this machine, as ssh's X
+#                 forwarding does (DISPLAY=127.0.0.1:N): no memory is shared
 #
 # The server takes the first free display number from :90 to :140, so
 # several runs (and several developers) can share the machine. It is started
 # with -noreset, so it stays up between the command's connections. The
 # command sees:
-#   DISPLAY                   the private display, e.g. :93
+#   DISPLAY                   the private display, e.g. :93 (127.0.0.1:93 with --tcp)
 #   DBUS_SESSION_BUS_ADDRESS  disabled: (nothing tries to start a bus)
 #   SEA_E2E_WM                openbox or none
 #   SEA_E2E_WM_RULES          the rules' NAME, or none
 #   SEA_E2E_DPI               the server's dots per inch
+#   SEA_E2E_DEPTH             the screen's depth
+#   SEA_E2E_X_TRANSPORT       unix, or tcp
 #   SEA_E2E_XVFB_PID          the server's process, for tests of a lost display
 # The server and the window manager are stopped when the command ends, when
 # this script fails, and when it is interrupted. The exit status is the
@@ -28,7 +34,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,13p' "$0" >&2
+  sed -n '2,17p' "$0" >&2
   exit 125
 }
 
@@ -36,6 +42,8 @@ want_wm=0
 rules=""
 dpi=""
 screen="1280x1024"
+depth=24
+transport=unix
 while (($#)); do
   case "$1" in
     --wm) want_wm=1 ;;
@@ -54,6 +62,12 @@ while (($#)); do
       screen=$2
       shift
       ;;
+    --depth)
+      [[ ${2-} =~ ^(8|15|16|24|30)$ ]] || usage
+      depth=$2
+      shift
+      ;;
+    --tcp) transport=tcp ;;
     --) shift; break ;;
     *) usage ;;
   esac
@@ -94,12 +108,15 @@ start_server() {
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
     rm -f "$work/ready"
     mkfifo "$work/ready"
-    Xvfb ":$n" -screen 0 "${screen}x24" -dpi "${dpi:-96}" -noreset -nolisten tcp \
+    local listen=(-nolisten tcp)
+    [[ $transport == unix ]] || listen=(-listen tcp)
+    Xvfb ":$n" -screen 0 "${screen}x${depth}" -dpi "${dpi:-96}" -noreset "${listen[@]}" \
       -displayfd 3 3>"$work/ready" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     # The server writes its number once it accepts connections, or exits.
     if read -r -t 20 ready <"$work/ready" && [[ $ready == "$n" ]]; then
       export DISPLAY=":$n"
+      [[ $transport == unix ]] || DISPLAY="127.0.0.1:$n"
       return 0
     fi
     kill "$xvfb_pid" 2>/dev/null || true
@@ -176,6 +193,8 @@ if ((want_wm)); then
   SEA_E2E_WM=openbox
 fi
 export SEA_E2E_DPI="${dpi:-96}"
+export SEA_E2E_DEPTH="$depth"
+export SEA_E2E_X_TRANSPORT="$transport"
 export SEA_E2E_XVFB_PID="$xvfb_pid"
 
 # The command runs in the background so that a signal to this script is

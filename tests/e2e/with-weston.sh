@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Runs one command against a private Wayland compositor that draws no
+# frames itself (weston, Debian's reference compositor, on its headless
+# backend with the pixman renderer, no X server and no XWayland) and
+# returns its status.
+#
+#   tests/e2e/with-weston.sh [--scale N] [--screen WxH] -- command [args...]
+#
+#   --scale N     the output's scale (default 1)
+#   --screen WxH  the output's size in the compositor's units (default 1024x768)
+#
+# weston runs with --debug, which offers its screenshooter to clients:
+# weston-screenshooter then writes the whole output, as a PNG, into the
+# folder it is started in. The command sees:
+#   WAYLAND_DISPLAY, XDG_RUNTIME_DIR   the compositor (DISPLAY is unset)
+#   DBUS_SESSION_BUS_ADDRESS  disabled: (nothing tries to start a bus)
+#   SEA_E2E_COMPOSITOR        weston
+#   SEA_E2E_SCALE             the output's scale
+#   SEA_E2E_COMPOSITOR_PID    the compositor's process, for tests of a lost display
+# The compositor is stopped when the command ends, when this script fails,
+# and when it is interrupted. The exit status is the command's; 125 means the
+# compositor could not be started.
+set -euo pipefail
+
+usage() {
+  sed -n '2,10p' "$0" >&2
+  exit 125
+}
+
+scale=1
+screen="1024x768"
+while (($#)); do
+  case "$1" in
+    --scale)
+      [[ ${2-} =~ ^[1-9]$ ]] || usage
+      scale=$2
+      shift
+      ;;
+    --screen)
+      [[ ${2-} =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
+      screen=$2
+      shift
+      ;;
+    --) shift; break ;;
+    *) usage ;;
+  esac
+  shift
+done
+(($#)) || usage
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/with-weston.XXXXXX")
+weston_pid=""
+command_pid=""
+
+stop() {
+  [[ -z $command_pid ]] || kill "$command_pid" 2>/dev/null || true
+  if [[ -n $weston_pid ]]; then
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "with-weston: $*" >&2
+  exit 125
+}
+
+command -v weston >/dev/null || fail "weston is not installed (tools/setup.sh installs it)"
+
+runtime="$work/runtime"
+mkdir -m 0700 "$runtime"
+socket=weston-e2e
+# An empty configuration: no user's settings, no screen that locks or
+# blanks while a test runs.
+: >"$work/weston.ini"
+env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
+  weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 \
+  --config="$work/weston.ini" --socket="$socket" --scale="$scale" \
+  --width="${screen%x*}" --height="${screen#*x}" >"$work/weston.log" 2>&1 &
+weston_pid=$!
+
+# The socket comes once the compositor accepts clients; its shell, which
+# configures their windows, a little later, when it has drawn its panel.
+export XDG_RUNTIME_DIR="$runtime"
+export WAYLAND_DISPLAY="$socket"
+for ((i = 0; i < 400; i++)); do
+  kill -0 "$weston_pid" 2>/dev/null || fail "weston exited: $(tail -n 1 "$work/weston.log")"
+  if [[ -S $runtime/$socket ]] && grep -q "launching '.*weston-desktop-shell'" "$work/weston.log"
+  then
+    break
+  fi
+  sleep 0.05
+done
+((i < 400)) || fail "weston did not start"
+
+unset DISPLAY
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
+export SEA_E2E_COMPOSITOR=weston
+export SEA_E2E_SCALE="$scale"
+export SEA_E2E_COMPOSITOR_PID="$weston_pid"
+
+# As in with-sway.sh: in the background, with SIGINT and SIGQUIT as a
+# command in the foreground would have them.
+(
+  trap - INT QUIT
+  exec "$@"
+) <&0 &
+command_pid=$!
+status=0
+wait "$command_pid" || status=$?
+command_pid=""
+exit "$status"
