@@ -22,7 +22,7 @@ runs=${2-3}
 build=${SEA_BUILD_DIR:-build}
 bash tools/setup.sh
 [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target seablit seaslide harbor_sdl_display_module plain_sdl_ship first_frame
+cmake --build "$build" --target seablit seaslide plain_sdl_ship first_frame
 
 SEA_SOURCE_DIR=$PWD SEA_BUILD_DIR=$build \
   exec tests/e2e/with-xvfb.sh --wm -- /usr/bin/python3 -B bench/onscreen.py "$seconds" "$runs"
