@@ -50,14 +50,13 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-weston.XXXXXX")
 weston_pid=""
+keeper_pid=""
 command_pid=""
 
 stop() {
   [[ -z $command_pid ]] || kill "$command_pid" 2>/dev/null || true
-  if [[ -n $weston_pid ]]; then
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true
-  fi
+  [[ -z $weston_pid ]] || kill "$weston_pid" 2>/dev/null || true
+  [[ -z $keeper_pid ]] || wait "$keeper_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap stop EXIT
@@ -77,11 +76,19 @@ socket=weston-e2e
 # An empty configuration: no user's settings, no screen that locks or
 # blanks while a test runs.
 : >"$work/weston.ini"
-env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
-  weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 \
-  --config="$work/weston.ini" --socket="$socket" --scale="$scale" \
-  --width="${screen%x*}" --height="${screen#*x}" >"$work/weston.log" 2>&1 &
-weston_pid=$!
+# weston runs under a shell of its own, so that its end (a test may kill
+# it) is no news for this one to report.
+(
+  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
+    weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 \
+    --config="$work/weston.ini" --socket="$socket" --scale="$scale" \
+    --width="${screen%x*}" --height="${screen#*x}" >"$work/weston.log" 2>&1 &
+  echo $! >"$work/weston.pid"
+  wait
+) &
+keeper_pid=$!
+until [[ -s $work/weston.pid ]]; do sleep 0.01; done
+weston_pid=$(<"$work/weston.pid")
 
 # The socket comes once the compositor accepts clients; its shell, which
 # configures their windows, a little later, when it has drawn its panel.

@@ -56,6 +56,23 @@ class Keyed:
         target.paste(self.picture.crop(inside), part[:2], self.mask.crop(inside))
 
 
+# The bits of red, green and blue of each depth an X screen has in true
+# colour.
+CHANNEL_BITS = {15: (5, 5, 5), 16: (5, 6, 5), 24: (8, 8, 8), 30: (10, 10, 10)}
+
+
+def quantized(picture, bits):
+    """The picture as a screen of (red, green, blue) bits per channel shows
+    it, each channel read back as 8 bits: its top bits, zeros below. The
+    layer drops the low bits of a narrower channel and widens a wider one
+    without loss."""
+    table = []
+    for channel in bits:
+        keep = 0xFF & ~((1 << max(0, 8 - channel)) - 1)
+        table += [value & keep for value in range(256)]
+    return picture.point(table)
+
+
 def first_difference(actual, expected):
     """None when the pictures are equal, else a sentence naming the first
     differing pixel (row by row) and both colours."""

@@ -90,21 +90,48 @@ def outer_rect(window):
     return (x - left, y - top, x + width + right, y + height + bottom)
 
 
+def _channel_bits(mask):
+    """Where a colour channel's bits lie in a pixel: (shift, count)."""
+    shift = (mask & -mask).bit_length() - 1
+    return shift, bin(mask).count("1")
+
+
+def _to_8_bits(value, bits):
+    """A channel of any width as 8 bits: its top 8, or its bits followed by
+    zeros where it has fewer."""
+    return value >> (bits - 8) if bits >= 8 else value << (8 - bits)
+
+
 def _xwd_image(data):
-    """A true-colour XWD dump as an RGB image. An obscured window comes from
-    xwd in 3-byte pixels, its rows as long as for 4-byte ones."""
+    """A true-colour XWD dump as an RGB image, every channel as its top 8
+    bits (a screen of fewer than 8 bits a channel gives its bits followed by
+    zeros). An obscured window comes from xwd in 3-byte pixels, its rows as
+    long as for 4-byte ones."""
     header_size, _version, pixmap_format, _depth, width, height = struct.unpack_from(">6I", data)
     fields = struct.unpack_from(">25I", data)
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
+    start = header_size + colours * 12
+    pixels = data[start:start + bytes_per_line * height]
     raw_modes = {(32, 0): "BGRX", (32, 1): "XRGB", (24, 0): "BGR", (24, 1): "RGB"}
     raw_mode = raw_modes.get((bits_per_pixel, byte_order))
-    if pixmap_format != 2 or raw_mode is None or masks != (0xFF0000, 0xFF00, 0xFF):
+    if pixmap_format != 2 or bits_per_pixel not in (16, 24, 32) or 0 in masks:
         raise RuntimeError(f"xwd gave format {pixmap_format}, {bits_per_pixel} bits, "
                            f"masks {[hex(m) for m in masks]}: not true colour")
-    start = header_size + colours * 12
-    return Image.frombuffer("RGB", (width, height), data[start:start + bytes_per_line * height],
-                            "raw", raw_mode, bytes_per_line, 1)
+    if raw_mode and masks == (0xFF0000, 0xFF00, 0xFF):
+        return Image.frombuffer("RGB", (width, height), pixels, "raw", raw_mode,
+                                bytes_per_line, 1)
+    step = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
+    channels = [_channel_bits(mask) for mask in masks]
+    rgb = bytearray()
+    for y in range(height):
+        row = pixels[y * bytes_per_line:]
+        for x in range(width):
+            value = int.from_bytes(row[x * step:(x + 1) * step], order)
+            rgb += bytes(_to_8_bits((value >> shift) & ((1 << bits) - 1), bits)
+                         for shift, bits in channels)
+    return Image.frombytes("RGB", (width, height), bytes(rgb))
 
 
 class Shot:

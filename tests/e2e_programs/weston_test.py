@@ -1,0 +1,172 @@
+"""Both programs on a Wayland compositor that draws no frames itself
+(weston): libdecor draws them as part of the window, within the described
+outer size as a window manager's frame is on X11; the failure box is a
+child of the window that cannot be resized; signals and a lost compositor
+end the programs as everywhere.
+
+Run through tests/e2e/with-weston.sh. weston has no tree of windows to ask:
+windows are found in screenshots by what they show, and what a program
+asked of the compositor is read from its protocol log (libwayland's
+WAYLAND_DEBUG)."""
+
+import os
+import re
+import signal
+import tempfile
+import time
+import unittest
+
+import programs
+import python_tests
+import scenes
+import seablit_test
+import westonscreen
+import xscreen
+
+ON_WESTON = os.environ.get("SEA_E2E_COMPOSITOR") == "weston"
+BLIT_OUTER = (372, 292)  # seablit's described outer size
+BUTTON_FACE = (212, 208, 200)
+SEA_PATCH = 40
+
+
+def protocol_log(test):
+    log = tempfile.NamedTemporaryFile(prefix="wayland-protocol-", suffix=".log")
+    test.addCleanup(log.close)
+    return log
+
+
+def read(log):
+    with open(log.name, encoding="utf-8", errors="replace") as text:
+        return text.read()
+
+
+def content_origin(shot, sea):
+    """Where seablit's client area begins in a screenshot: its picture area,
+    which shows the sea from its corner, lies at (8, 8) of it."""
+    found = seablit_test.find_sea(shot.image, sea, (0, 0), SEA_PATCH)
+    if found is None:
+        return None
+    left, top = found
+    return left - scenes.BLIT_AREA[0], top - scenes.BLIT_AREA[1]
+
+
+@unittest.skipUnless(ON_WESTON, "needs tests/e2e/with-weston.sh")
+class FramedByLibdecor(unittest.TestCase):
+    """seablit in the folder of the sample pictures."""
+
+    def setUp(self):
+        self.program = programs.start(self, "seablit", scenes.ASSETS)
+        sea = scenes.load("sea.bmp")
+
+        def sea_shown():
+            shot = westonscreen.capture()
+            origin = content_origin(shot, sea)
+            return (shot, origin) if origin else None
+
+        self.shot, self.origin = xscreen.wait_for("seablit's sea on the screen", sea_shown, 15.0)
+
+    def test_the_frame_and_the_client_area_keep_the_described_outer_size(self):
+        image = self.shot.image
+        left, top = self.origin
+        width, height = BLIT_OUTER
+
+        def rows_alike(x, y, step, colour):
+            rows = 0
+            while 0 <= y + rows * step < image.height and \
+                    image.getpixel((x, y + rows * step)) == colour:
+                rows += 1
+            return rows
+
+        # libdecor's title bar lies right above the client area, one colour
+        # down its left end; the client area is the window's colour down its
+        # right end.
+        title = image.getpixel((left + 2, top - 1))
+        self.assertNotEqual(title, BUTTON_FACE, "no frame above the client area")
+        frame_rows = rows_alike(left + 2, top - 1, -1, title)
+        client_rows = rows_alike(left + width - 1, top, 1, BUTTON_FACE)
+        self.assertEqual((width, frame_rows + client_rows), (width, height),
+                         f"a frame of {frame_rows} rows over a client area of {client_rows}")
+        self.assertNotEqual(image.getpixel((left + width, top + 10)), BUTTON_FACE,
+                            "the client area is wider than the window")
+
+    def test_ship_crosses_the_sea(self):
+        left, top = self.origin
+        area = (left + scenes.BLIT_AREA[0], top + scenes.BLIT_AREA[1],
+                left + scenes.BLIT_AREA[0] + scenes.BLIT_AREA[2],
+                top + scenes.BLIT_AREA[1] + scenes.BLIT_AREA[3])
+        scene = scenes.BlitScene()
+
+        def place():
+            return scene.find_ship(westonscreen.capture().image.crop(area), 0)
+
+        first = xscreen.wait_for("the ship on the sea", place, 10.0)
+        later = xscreen.wait_for("the ship further on", lambda: (lambda p: p if p and p > first
+                                                                 else None)(place()), 10.0)
+        self.assertGreater(later, first)
+
+
+def toplevels(log_text):
+    """Each xdg_toplevel a client made: its title, its parent and the sizes it
+    was held between, as the last requests for each set them."""
+    found = {}
+    for toplevel, request, arguments in re.findall(
+            r"-> xdg_toplevel@(\d+)\.(set_title|set_parent|set_min_size|set_max_size)\((.*)\)",
+            log_text):
+        found.setdefault(toplevel, {})[request] = arguments
+    return found
+
+
+@unittest.skipUnless(ON_WESTON, "needs tests/e2e/with-weston.sh")
+class FailureBox(unittest.TestCase):
+    def test_the_box_is_the_windows_child_and_keeps_its_size(self):
+        log = protocol_log(self)
+        program = programs.start(self, "seablit", seablit_test.empty_folder(self),
+                                 env=dict(os.environ, WAYLAND_DEBUG="client"), stderr=log)
+        xscreen.wait_for("the failure box", lambda: '.set_title("seablit")' in read(log), 15.0)
+        time.sleep(0.5)
+        made = toplevels(read(log))
+        main = next(t for t, asked in made.items()
+                    if asked.get("set_title") == f'"{seablit_test.TITLE}"')
+        box = next(t for t, asked in made.items() if asked.get("set_title") == '"seablit"')
+        self.assertEqual(made[box].get("set_parent"), f"xdg_toplevel@{main}")
+        self.assertEqual(made[box]["set_min_size"], made[box]["set_max_size"])
+        self.assertNotEqual(made[box]["set_min_size"], "0, 0")
+        program.assert_running()
+
+
+@unittest.skipUnless(ON_WESTON, "needs tests/e2e/with-weston.sh")
+class Signals(unittest.TestCase):
+    """A signal ends the session: exit 0 and nothing on stderr, as on X11."""
+
+    def test_hangup_interrupt_and_terminate_end_both_programs_with_0(self):
+        sea = scenes.load("sea.bmp")
+        for name, folder in (("seablit", scenes.ASSETS), ("seaslide", None)):
+            for sent in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+                with self.subTest(program=name, signal=sent.name):
+                    program = programs.start(self, name,
+                                             folder or seablit_test.empty_folder(self))
+                    xscreen.wait_for(f"the sea of {name}", lambda: seablit_test.find_sea(
+                        westonscreen.capture().image, sea, (0, 0), SEA_PATCH), 15.0)
+                    program.process.send_signal(sent)
+                    self.assertEqual(program.outcome(timeout=5.0), (0, ""))
+
+
+@python_tests.runs_elsewhere_unless(
+    ON_WESTON and os.environ.get("SEA_E2E_STOP_COMPOSITOR") == "yes",
+    "stops the compositor: e2e_weston_compositor_lost runs it alone")
+class CompositorLost(unittest.TestCase):
+    def test_both_programs_end_with_1_and_one_line(self):
+        running = [programs.start(self, "seablit", scenes.ASSETS),
+                   programs.start(self, "seaslide", seablit_test.empty_folder(self))]
+        time.sleep(1.0)
+        for program in running:
+            program.assert_running()
+        os.kill(int(os.environ["SEA_E2E_COMPOSITOR_PID"]), signal.SIGKILL)
+        for program in running:
+            with self.subTest(program.name):
+                self.assertEqual(program.outcome(timeout=5.0),
+                                 (1, f"{program.name}: the connection to the display was lost\n"))
+
+
+if __name__ == "__main__":
+    python_tests.main()
