@@ -1,7 +1,8 @@
 """Both programs on X servers other than the usual one: one reached over
 TCP, as ssh's X forwarding reaches it, where no memory can be shared, and
 screens of 15, 16 and 30 bits, each drawn exactly as the same scene at 24
-bits quantized to the screen's channels.
+bits quantized to the screen's channels; and a screen of pseudo-colour,
+which the programs cannot draw on and say so.
 
 Run through tests/e2e/with-xvfb.sh --depth N [--tcp], which names the
 screen's depth (SEA_E2E_DEPTH) and how it is reached (SEA_E2E_X_TRANSPORT)."""
@@ -36,7 +37,8 @@ def first_pictures(test, program, title, find):
     return xscreen.wait_for("a scene the program draws", found, 10.0)
 
 
-@unittest.skipUnless(BITS, "run through tests/e2e/with-xvfb.sh")
+@python_tests.runs_elsewhere_unless(
+    BITS is not None, "draws on true colour: the e2e_x_server_* runs at depths 15 to 30 run it")
 class ExactOnThisServer(unittest.TestCase):
     def test_seablit_draws_its_scene_in_the_screens_colours(self):
         program = programs.start(self, "seablit", scenes.ASSETS)
@@ -72,6 +74,18 @@ class ExactOnThisServer(unittest.TestCase):
 
         place, _ = first_pictures(self, program, "Form1", find)
         self.assertIsNotNone(place)
+
+
+@python_tests.runs_elsewhere_unless(
+    DEPTH == 8, "needs a screen of pseudo-colour: e2e_x_server_depth8 runs it")
+class UndrawableScreen(unittest.TestCase):
+    def test_both_programs_end_with_1_and_one_line_naming_the_depth(self):
+        for name in ("seablit", "seaslide"):
+            with self.subTest(name):
+                program = programs.start(self, name, scenes.ASSETS)
+                self.assertEqual(program.outcome(timeout=10.0), (
+                    1, f"{name}: cannot draw on the X server's screen: depth 8 in pseudo-colour "
+                    "(true colour at depths 15, 16, 24 and 30 is drawn)\n"))
 
 
 if __name__ == "__main__":
