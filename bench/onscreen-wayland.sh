@@ -21,7 +21,7 @@ esac
 [[ $seconds =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "onscreen: SECONDS must be a number" >&2; exit 2; }
 
 build=${SEA_BUILD_DIR:-build}
-bash tools/setup.sh
+bash tools/setup.sh test
 [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target seablit seaslide plain_sdl_ship first_frame
 
