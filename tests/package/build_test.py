@@ -24,12 +24,21 @@ FOLDER = None
 
 
 def build(folder, env=None):
-    """The .deb that tools/package.sh leaves in folder."""
-    printed = run(["bash", os.path.join(SOURCE, "tools", "package.sh"), folder], env=env)
-    deb = printed.strip().split("\n")[-1]
+    """The .deb that tools/package.sh leaves in folder, and its log: its
+    standard error, sent to a file as a user's 2>log would."""
+    log_path = os.path.join(os.path.dirname(folder), os.path.basename(folder) + ".log")
+    with open(log_path, "wb") as log:
+        done = subprocess.run(["bash", os.path.join(SOURCE, "tools", "package.sh"), folder],
+                              env=env, stdout=subprocess.PIPE, stderr=log, check=False)
+    with open(log_path, "rb") as log:
+        logged = log.read()
+    if done.returncode != 0:
+        raise AssertionError(f"tools/package.sh failed ({done.returncode}):\n"
+                             f"{logged[-3000:].decode(errors='replace')}")
+    deb = done.stdout.decode().strip().split("\n")[-1]
     if os.path.dirname(deb) != folder or not os.path.isfile(deb):
         raise AssertionError(f"tools/package.sh printed {deb!r}, not a package in {folder}")
-    return deb
+    return deb, logged
 
 
 def copy_source(tree):
@@ -57,12 +66,17 @@ def lintian_findings(target):
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.first = build(os.path.join(FOLDER, "a"))
+        cls.first, cls.first_log = build(os.path.join(FOLDER, "a"))
         umask = os.umask(0o002)
         try:
-            cls.second = build(os.path.join(FOLDER, "b"), env=dict(os.environ, TZ="Asia/Tokyo"))
+            cls.second, _ = build(os.path.join(FOLDER, "b"), env=dict(os.environ, TZ="Asia/Tokyo"))
         finally:
             os.umask(umask)
+
+    def test_its_log_is_the_build_told_once(self):
+        # A log written over by a second opening of the file holds NUL bytes.
+        self.assertNotIn(b"\0", self.first_log)
+        self.assertIn(b"dpkg-buildpackage", self.first_log)
 
     def test_two_builds_are_byte_identical(self):
         for first in [self.first] + glob.glob(os.path.join(FOLDER, "a", "seaships-dbgsym_*")):

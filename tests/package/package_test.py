@@ -145,7 +145,7 @@ class InstalledPackage(unittest.TestCase):
         INSTALLATION.install()
         self.assertEqual(status(PACKAGE), "ii")
         listed = {os.path.normpath(p) for p in run(["dpkg", "-L", PACKAGE]).split("\n") if p}
-        listed.discard("/.")
+        listed.discard("/")
         self.assertEqual(listed, INSTALLATION.paths)
 
     def test_3_seablit_runs_as_its_menu_entry_says(self):
@@ -210,7 +210,7 @@ def main():
     if os.geteuid() != 0:
         print("skipped: installing the package needs root")
         sys.exit(SKIPPED)
-    (deb,) = glob.glob(os.path.join(sys.argv.pop(1), f"{PACKAGE}_*.deb"))
+    (deb,) = glob.glob(os.path.join(os.path.abspath(sys.argv.pop(1)), f"{PACKAGE}_*.deb"))
     INSTALLATION = Installation(deb)
     try:
         INSTALLATION.hold_dpkg_lock()
