@@ -20,7 +20,7 @@ runs=${2-3}
   { sed -n '6p' "$0" | sed 's/^# *//' >&2; exit 2; }
 
 build=${SEA_BUILD_DIR:-build}
-bash tools/setup.sh
+bash tools/setup.sh test
 [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target seablit seaslide plain_sdl_ship first_frame
 

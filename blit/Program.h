@@ -5,7 +5,7 @@
 #include "harbor/display/Display.h"
 
 // Runs seablit on a display, from start-up to its exit code: the
-// application titled after program_path with the ship icon, its one
+// application titled after program_path with its own icon, its one
 // window, the loop.
 int RunSeablit(harbor::Display& display, std::string_view program_path,
                harbor::ShowState start = harbor::ShowState::Normal);

@@ -1,12 +1,12 @@
 #include "Program.h"
 
-#include "ShipIcon.h"
+#include "ProgramIcons.h"
 #include "Unit1.h"
 
 int RunSeaslide(harbor::Display& display, std::string_view program_path,
                 harbor::ShowState start) {
   TApplication Application(display, program_path);
-  seaships::DrawShipIcon(Application.Icon());
+  seaships::DrawIcon(seaships::SeaslideIcon(), seaships::kWindowIconSize, Application.Icon());
   Application.CreateForm<TForm1>();
   return Application.Run(start);
 }

@@ -29,6 +29,7 @@ MAY_USE = {
     "lib/harbor/widgets": ["text", "graphics", "core"],
     "lib/harbor/app": ["display", "display/screen", "widgets", "text", "graphics", "core"],
     "lib/harbor/description": ["app", "bmp", "text", "graphics", "core"],
+    "about": [],
     "icon": ["graphics"],
     "blit": ["app", "description", "display", "bmp", "graphics", "core"],
     "slide": ["app", "description", "display", "core"],

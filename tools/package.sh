@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
-# Builds the Debian package of both programs with CPack and prints its path
-# as the last line:
+# Builds the Debian package as a distribution would, with dpkg-buildpackage
+# and debhelper (debian/), from a copy of the source tree, which stays as it
+# was; prints the package's path as the last line:
 #
-#   tools/package.sh        writes build/seaships_<version>_<arch>.deb
+#   tools/package.sh [FOLDER]
 #
-# The build has a folder of its own, build-deb/, and Debian's compiler and
-# linker flags (dpkg-buildflags, with all hardening), warnings as errors.
-# Everything but the path goes to standard error, so deb=$(tools/package.sh)
-# works.
+# writes FOLDER/seaships_<version>_<arch>.deb, with its debug symbols, the
+# .buildinfo and the .changes beside it; FOLDER is build-deb/ unless given.
+# The build has Debian's compiler and linker flags with all hardening, and
+# warnings are errors. Everything but the path goes to standard error, so
+# deb=$(tools/package.sh) works.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
+out=$(realpath -m "${1:-build-deb}")
 
-bash tools/setup.sh >&2
+bash tools/setup.sh package >&2
 
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# CMake reads no CPPFLAGS; the preprocessor's flags (fortify) go with the
-# compiler's.
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DSEA_WERROR=ON -DBUILD_TESTING=OFF \
-  -DSEA_BENCH=OFF -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >&2
-cmake --build build-deb >&2
+# The copy holds what git holds, with this tree's changes (or, outside a
+# git checkout, everything but the build folders).
+source="$out/source"
+rm -rf "$source"
+mkdir -p "$source"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$source"
+else
+  tar --exclude='./build*' -cf - . | tar -xf - -C "$source"
+fi
 
-made=$(cd build-deb && cpack -G DEB | tee /dev/stderr | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
-[[ -f $made ]] || { echo "package: cpack made no package" >&2; exit 1; }
-mkdir -p build
-cp "$made" build/
-echo "$root/build/$(basename "$made")"
+rm -f "$out"/seaships_* "$out"/seaships-dbgsym_*
+# The flags a user adds on top of the package's own (dpkg-buildflags(1)).
+export DEB_CXXFLAGS_APPEND=-Werror
+(cd "$source" && dpkg-buildpackage -us -uc -b) >&2
+
+deb=$(ls "$out"/seaships_*.deb)
+rm -rf "$source"
+echo "$deb"

@@ -16,9 +16,17 @@ case "$program" in
   *) echo "usage: tools/run.sh [seablit|seaslide]" >&2; exit 2 ;;
 esac
 
-bash tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target "$program"
+bash tools/setup.sh run
+# A build made here has no tests or benchmarks, whose libraries setup.sh
+# "run" leaves out; one made by tools/test.sh keeps them. Everything is
+# built, so that cmake --install build works afterwards.
+if [[ -f build/CMakeCache.txt ]]; then
+  cmake -S . -B build >/dev/null
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DSEA_BENCH=OFF >/dev/null
+fi
+cmake --build build
 binary="$root/build/$folder/$program"
 
 # seablit reads its pictures from the folder it is started in.

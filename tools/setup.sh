@@ -1,44 +1,77 @@
 #!/usr/bin/env bash
-# Installs, with apt-get and only when missing, every Debian package that the
-# build, the tests, the benchmarks and the programs need. Safe to run again.
+# Installs, with apt-get and only when missing, the Debian packages that one
+# kind of work needs. Safe to run again. Waits for a package manager that is
+# busy (another apt-get, an unattended upgrade) rather than failing.
+#
+#   tools/setup.sh run       building and running the programs (tools/run.sh)
+#   tools/setup.sh package   that, and building the Debian package (tools/package.sh)
+#   tools/setup.sh test      all of it, and the tests, benchmarks and checks (tools/test.sh)
 set -euo pipefail
 
-packages=(
-  # build
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # the real display and the text in our windows
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libx11-dev
-  libwayland-dev
+run=(
+  build-essential cmake ninja-build pkg-config scdoc
+  # the displays (X11 on xcb; Wayland on libwayland with its protocols,
+  # libdecor and the plugin that draws its frames, xkbcommon), the text in
+  # our windows, the desktop's icons
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-xrm-dev
+  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev
+  # where there is no display: a virtual X server, a window manager and a
+  # screenshot of the program's window
+  xvfb openbox x11-apps x11-utils imagemagick
+)
+package=(dpkg-dev debhelper)
+test=(
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
   # independent decoders the reader is held against
-  imagemagick python3-pil
-  # a virtual X server, a window manager and X tools for end-to-end tests
-  xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps wmctrl
-  # a Wayland compositor with its screenshot and virtual keyboard tools, for
-  # the same tests with no X server
-  sway grim wtype
-  # the desktop entries and their icons
-  desktop-file-utils libpng-dev
+  python3-pil
+  # the plain SDL program the benchmarks compare with, and their watch for
+  # a first frame on X11
+  libsdl2-dev libx11-dev
+  # X tools for end-to-end tests
+  xdotool x11-xserver-utils wmctrl
+  # Wayland compositors with no X server for the same tests: sway, which
+  # draws frames, with its screenshot and virtual keyboard tools; weston,
+  # which leaves them to libdecor
+  sway grim wtype weston
+  # checks of the installed files and of the package
+  desktop-file-utils appstream lintian librsvg2-bin
   # the animated pictures: lossless animated WebP, checked with Pillow
   webp
-  # the package, its manual pages, its checks
-  dpkg-dev scdoc lintian appstream
 )
 
+case "${1:-}" in
+  run) wanted=("${run[@]}") ;;
+  package) wanted=("${run[@]}" "${package[@]}") ;;
+  test) wanted=("${run[@]}" "${package[@]}" "${test[@]}") ;;
+  *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+esac
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+echo "setup: installing ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+wait_seconds=600
+# apt-get waits for dpkg's lock when told to; the package lists' lock,
+# which "update" takes, it does not wait for, so that is tried again.
+deadline=$((SECONDS + wait_seconds))
+until out=$("${sudo[@]}" apt-get -q -o DPkg::Lock::Timeout="$wait_seconds" update 2>&1); do
+  if ! grep -q 'Could not get lock' <<<"$out" || ((SECONDS >= deadline)); then
+    printf '%s\n' "$out" >&2
+    exit 1
+  fi
+  echo "setup: the package manager is busy; waiting"
+  sleep 5
+done
+"${sudo[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout="$wait_seconds" \
+  "${missing[@]}"

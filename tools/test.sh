@@ -12,12 +12,13 @@ root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-bash tools/setup.sh
+bash tools/setup.sh test
 
 step() { printf '\n=== %s\n' "$*"; }
 
 step "build (warnings are errors)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEA_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEA_WERROR=ON -DBUILD_TESTING=ON \
+  -DSEA_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 
 step "tests"
@@ -25,7 +26,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSEA_WERROR=ON -DSEA_SANITIZE=ON \
-  -DSEA_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=ON -DSEA_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \

@@ -195,6 +195,22 @@ TEST(FailureBox, IsModalOverTheMainFormAndTheMainFormTakesNoInputWhileItIsUp) {
   EXPECT_EQ(form.Closes, 1);
 }
 
+// For a user who started the program from a terminal: the box's text on
+// one line of standard error, signed with the application's title.
+TEST(FailureBox, ItsTextAlsoGoesToStandardErrorAsOneLine) {
+  HeadlessDisplay display;
+  TApplication application(display, "/usr/bin/seatest");
+  auto& form = application.CreateForm<TTestForm>(kPlainForm);
+  form.OnActivated = [] { throw EFOpenError("Cannot open file \"/x/sea.bmp\".\nNo such file"); };
+  display.At(100ms, [&](HeadlessDisplay& d) { d.PressKey(d.FindOwnedBy(form.Handle()), Key::Enter); });
+  display.At(200ms, [&](HeadlessDisplay& d) { d.RequestClose(form.Handle()); });
+  display.EndAt(1s);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "seatest: Cannot open file \"/x/sea.bmp\". No such file.\n");
+}
+
 // Every window the application makes shows its icon, the failure box's as
 // much as the main form's; an application without one gives none.
 TEST(Application, ItsWindowsShowItsIconAndNoneWithoutOne) {

@@ -3,7 +3,7 @@
 
 #include "Program.h"
 #include "SceneFixture.h"
-#include "ShipIcon.h"
+#include "ProgramIcons.h"
 #include "support/PixelMatch.h"
 
 namespace harbor::testing {
@@ -21,7 +21,7 @@ TEST(Seablit, RunsFromStartToExitCodeZeroWithItsWindow) {
     EXPECT_EQ(state.Params.Caption, "Движение судна");
     EXPECT_EQ(state.Params.ClassName, "seablit");
     TBitmap ship;
-    seaships::DrawShipIcon(ship);
+    seaships::DrawIcon(seaships::SeablitIcon(), seaships::kWindowIconSize, ship);
     EXPECT_TRUE(SamePicture(state.Icon, ship));
     EXPECT_EQ(state.Params.Outer, Bounds(241, 190, 372, 292));
     EXPECT_TRUE(state.Params.Sizeable);

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 from PIL import Image
 
@@ -24,11 +25,16 @@ import scenes  # noqa: E402
 import xscreen  # noqa: E402
 
 PREFIX = "/usr"
-ICON_SIZES = (16, 24, 32, 48)
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 PROGRAMS = ("seablit", "seaslide")
 TITLES = {"seablit": "Движение судна", "seaslide": "Form1"}
 MANUAL_PAGES = {"seablit": 6, "seaslide": 6, "bmpcheck": 1}
-APPSTREAM_IDS = {program: f"org.example.seaships.{program}" for program in PROGRAMS}
+# The AppStream id is the program's name, as its desktop entry's, its
+# windows' class and its Wayland app_id are: no domain is claimed. The
+# validator's one warning about that is expected, and no other.
+APPSTREAM_IDS = {program: program for program in PROGRAMS}
+APPSTREAM_EXPECTED = "cid-desktopapp-is-not-rdns"
+SOURCE = os.environ.get("SEA_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = None
 
 
@@ -52,15 +58,15 @@ def window_icon(window):
     return icon
 
 
-def visible_difference(actual, expected):
-    """The first pixel where two RGBA pictures differ in alpha, or in colour
-    where they are not wholly see-through; None when they agree."""
-    for y in range(expected.height):
-        for x in range(expected.width):
-            a, e = actual.getpixel((x, y)), expected.getpixel((x, y))
-            if a[3] != e[3] or (e[3] and a[:3] != e[:3]):
-                return f"({x}, {y}): {a}, expected {e}"
-    return None
+def icon_distance(first, second):
+    """How unlike two RGBA pictures of one size are: the mean over their
+    pixels of the largest difference in a channel, colours weighted by
+    opacity (0 for the same picture, up to 255)."""
+    total = 0
+    for a, b in zip(first.getdata(), second.getdata()):
+        total += max([abs(a[3] - b[3])] +
+                     [abs(a[c] * a[3] - b[c] * b[3]) // 255 for c in range(3)])
+    return total / (first.width * first.height)
 
 
 class Installed(unittest.TestCase):
@@ -91,7 +97,7 @@ class Installed(unittest.TestCase):
         expected += ["usr/bin/bmpcheck"]
         expected += [f"usr/share/man/man{s}/{p}.{s}.gz" for p, s in MANUAL_PAGES.items()]
         expected += [f"usr/share/metainfo/{i}.metainfo.xml" for i in APPSTREAM_IDS.values()]
-        expected += ["usr/share/doc/seaships/copyright", "usr/share/doc/seaships/changelog.gz"]
+        expected += [f"usr/share/icons/hicolor/scalable/apps/{p}.svg" for p in PROGRAMS]
         for path in expected:
             with self.subTest(path):
                 self.assertTrue(os.path.isfile(self.staged(path)))
@@ -100,6 +106,8 @@ class Installed(unittest.TestCase):
         for picture in ("sea.bmp", "ship.bmp"):
             self.assertTrue(filecmp.cmp(self.staged(f"usr/share/seaships/{picture}"),
                                         os.path.join(scenes.ASSETS, picture), shallow=False))
+        # Debian's copyright and changelog go into the package alone.
+        self.assertFalse(os.path.exists(self.staged("usr/share/doc/seaships")))
 
     def test_entries_validate(self):
         for program in PROGRAMS:
@@ -126,16 +134,34 @@ class Installed(unittest.TestCase):
                 self.assertRegex(done.stdout.decode(), rf'"{program} - \S')
 
     def test_appstream_files_validate_and_launch_the_installed_entries(self):
+        def findings(command):
+            done = subprocess.run(command, capture_output=True, check=False)
+            lines = (done.stdout.decode() + done.stderr.decode()).split("\n")
+            return [line for line in lines if line[:2] in ("E:", "W:")
+                    and APPSTREAM_EXPECTED not in line]
+
         for program, component in APPSTREAM_IDS.items():
             with self.subTest(program):
                 path = self.staged(f"usr/share/metainfo/{component}.metainfo.xml")
-                done = subprocess.run(["appstreamcli", "validate", "--no-net", path],
-                                      capture_output=True, check=False)
-                self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+                self.assertEqual(findings(["appstreamcli", "validate", "--no-net", path]), [])
         # The tree as a whole: each launchable names a desktop entry installed.
-        done = subprocess.run(["appstreamcli", "validate-tree", "--no-net", self.destdir],
-                              capture_output=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+        self.assertEqual(findings(["appstreamcli", "validate-tree", "--no-net", self.destdir]),
+                         [])
+
+    def test_appstream_release_is_the_changelogs_version_and_date(self):
+        with open(os.path.join(SOURCE, "debian", "changelog"), encoding="utf-8") as changelog:
+            text = changelog.read()
+        version = re.match(r"seaships \(([^)]+)\)", text).group(1)
+        date = re.search(r"^ -- .*>  (.*)$", text, re.MULTILINE).group(1)
+        day = time.strftime("%Y-%m-%d", time.strptime(date, "%a, %d %b %Y %H:%M:%S %z"))
+        self.assertEqual(version, os.environ["SEA_VERSION"], "debian/changelog's top entry is "
+                         "not the version of project() in CMakeLists.txt")
+        for program, component in APPSTREAM_IDS.items():
+            with self.subTest(program):
+                release = ElementTree.parse(
+                    self.staged(f"usr/share/metainfo/{component}.metainfo.xml")).find(
+                    "releases/release")
+                self.assertEqual((release.get("version"), release.get("date")), (version, day))
 
     def test_entries_name_the_installed_program_icon_and_folder(self):
         for program in PROGRAMS:
@@ -149,24 +175,51 @@ class Installed(unittest.TestCase):
         self.assertEqual(entry(self.destdir, "seablit")["Path"], f"{PREFIX}/share/seaships")
         self.assertNotIn("Path", entry(self.destdir, "seaslide"))
 
-    def test_icons_are_the_window_icon_at_each_size(self):
+    def theme_icon(self, program, size):
+        return Image.open(self.staged(
+            f"usr/share/icons/hicolor/{size}x{size}/apps/{program}.png"))
+
+    def test_icons_are_see_through_around_an_opaque_picture_at_each_size(self):
         for program in PROGRAMS:
-            running = programs.start(self, program, self.staged(f"{PREFIX}/share/seaships"),
-                                     path=self.staged(f"{PREFIX}/bin/{program}"))
-            on_window = window_icon(running.main_window(TITLES[program]))
             for size in ICON_SIZES:
                 with self.subTest(program=program, size=size):
-                    path = self.staged(f"usr/share/icons/hicolor/{size}x{size}/apps/{program}.png")
-                    icon = Image.open(path)
+                    icon = self.theme_icon(program, size)
                     self.assertEqual((icon.format, icon.mode, icon.size),
                                      ("PNG", "RGBA", (size, size)))
                     corners = [icon.getpixel(p)[3] for p in
                                ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1))]
                     self.assertEqual(corners, [0, 0, 0, 0], "the corners are not see-through")
                     self.assertEqual(icon.getpixel((size // 2, size // 2))[3], 255)
-                    if size == on_window.width:
-                        self.assertIsNone(visible_difference(icon, on_window))
+
+    def test_each_window_shows_its_programs_icon_and_not_the_others(self):
+        # The theme's icons are shrunk from a larger drawing, so their edges
+        # are smooth where the window's are not: alike, not equal.
+        for program in PROGRAMS:
+            running = programs.start(self, program, self.staged(f"{PREFIX}/share/seaships"),
+                                     path=self.staged(f"{PREFIX}/bin/{program}"))
+            on_window = window_icon(running.main_window(TITLES[program]))
             running.stop()
+            for theirs in PROGRAMS:
+                with self.subTest(window=program, icon=theirs):
+                    distance = icon_distance(on_window, self.theme_icon(theirs, on_window.width))
+                    if theirs == program:
+                        self.assertLess(distance, 12)
+                    else:
+                        self.assertGreater(distance, 40)
+
+    def test_scalable_icons_draw_the_same_pictures(self):
+        for program in PROGRAMS:
+            with self.subTest(program):
+                svg = self.staged(f"usr/share/icons/hicolor/scalable/apps/{program}.svg")
+                root = ElementTree.parse(svg).getroot()
+                self.assertEqual(root.get("viewBox"), "0 0 48 48")
+                with tempfile.TemporaryDirectory() as scratch:
+                    drawn = os.path.join(scratch, "drawn.png")
+                    subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", "-o", drawn, svg],
+                                   check=True, capture_output=True)
+                    distance = icon_distance(Image.open(drawn).convert("RGBA"),
+                                             self.theme_icon(program, 64))
+                self.assertLess(distance, 12)
 
     def test_seablit_started_as_its_entry_says_shows_the_sea(self):
         fields = entry(self.destdir, "seablit")

@@ -6,6 +6,7 @@ Run through tests/e2e/with-xvfb.sh; the environment names the program
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -166,7 +167,8 @@ class MissingSea(unittest.TestCase):
     that stays."""
 
     def start(self):
-        program = programs.start(self, "seablit", empty_folder(self))
+        self.folder = empty_folder(self)
+        program = programs.start(self, "seablit", self.folder)
         window = program.main_window(TITLE)
 
         def box_up():
@@ -203,6 +205,15 @@ class MissingSea(unittest.TestCase):
         self.assertIsNone(scenes.first_difference(second.image, first.image))
         self.assertTrue(xscreen.is_mapped(box))
         program.assert_running()
+
+    def test_the_message_also_goes_to_standard_error_as_one_line(self):
+        program, _, _ = self.start()
+        folder = os.path.realpath(self.folder)
+        program.process.send_signal(signal.SIGTERM)
+        status, errors = program.outcome(5.0)
+        self.assertEqual((status, errors),
+                         (0, f'seablit: Cannot open file "{folder}/sea.bmp". '
+                             "No such file or directory.\n"))
 
     def test_ok_and_enter_close_the_box_and_leave_the_window(self):
         ways = {

@@ -1,15 +1,20 @@
-"""The Debian package as a user gets it: built by tools/package.sh, free of
-lintian errors, installed with apt-get, its programs started as their menu
-entries say on a private X server, then purged, leaving nothing behind.
+"""The Debian package as a user gets it, built by tools/package.sh (the
+test package_build leaves it in FOLDER): installed, its programs started as
+their menu entries say on a private X server, then purged, leaving nothing
+behind.
 
-    tests/e2e/with-xvfb.sh --wm -- /usr/bin/python3 package_test.py
+    tests/e2e/with-xvfb.sh --wm -- /usr/bin/python3 package_test.py FOLDER
 
-Needs root, and a machine where the package is not installed already: exits
-77 (skipped) with the reason otherwise. Only one run at a time on a machine
-installs the package; others wait for it."""
+It never harms the machine it runs on. It holds dpkg's own lock from before
+it looks whether anything of ours is installed until after it has purged
+what it installed, so no person's apt-get or dpkg can come in between; it
+installs only where neither the package nor any file of it is there (and is
+skipped, status 77, otherwise, or without root); and it purges only what it
+installed itself."""
 
 import configparser
 import fcntl
+import glob
 import os
 import subprocess
 import sys
@@ -17,27 +22,27 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_programs"))
+from commands import run  # noqa: E402
 import programs  # noqa: E402
 import scenes  # noqa: E402
 import xscreen  # noqa: E402
 
 PACKAGE = "seaships"
-SOURCE = os.environ.get("SEA_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-LOCK = "/run/lock/seaships-package-test.lock"
-LOCK_WAIT_SECONDS = 1800
-APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300"]
-APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+SOURCE = os.environ.get("SEA_SOURCE_DIR",
+                        os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+# dpkg's lock for the front ends (apt-get, dpkg itself): whoever holds it
+# may change what is installed, and dpkg run with DPKG_FRONTEND_LOCKED
+# leaves it to its caller.
+DPKG_LOCK = "/var/lib/dpkg/lock-frontend"
+LOCK_WAIT_SECONDS = 600
+DPKG = ["dpkg"]
+DPKG_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive", DPKG_FRONTEND_LOCKED="1")
 SKIPPED = 77
+DEB = None
 
 
-def run(command, **options):
-    """The finished command; raises with its output when it fails."""
-    done = subprocess.run(command, capture_output=True, check=False, **options)
-    if done.returncode != 0:
-        raise AssertionError(f"{' '.join(command)} failed ({done.returncode}):\n"
-                             f"{done.stdout.decode(errors='replace')[-3000:]}"
-                             f"{done.stderr.decode(errors='replace')[-3000:]}")
-    return done.stdout.decode()
+class Skip(Exception):
+    """Why the test cannot run on this machine."""
 
 
 def status(package):
@@ -48,19 +53,75 @@ def status(package):
     return done.stdout.decode().strip() if done.returncode == 0 else ""
 
 
-def is_installed(package):
-    return status(package) == "ii"
-
-
 def contents(deb):
-    """The paths the package holds, folders included, as absolute paths."""
-    paths = set()
+    """The paths the package holds, folders included, as absolute paths,
+    and which of them are folders."""
+    paths, folders = set(), set()
     for line in run(["dpkg-deb", "-c", deb]).split("\n"):
         if line:
-            path = line.split(None, 5)[5].split(" -> ")[0]
-            paths.add(os.path.normpath("/" + path))
+            path = os.path.normpath("/" + line.split(None, 5)[5].split(" -> ")[0])
+            paths.add(path)
+            if line.startswith("d"):
+                folders.add(path)
     paths.discard("/")
-    return paths
+    return paths, folders
+
+
+class Installation:
+    """The package installed by this run, under dpkg's lock."""
+
+    def __init__(self, deb):
+        self.deb = deb
+        self.paths, self.folders = contents(deb)
+        self.lock = None
+        self.installed = False
+        self.existing_before = set()
+
+    def hold_dpkg_lock(self):
+        """Waits, for a bounded time, until no package manager runs, and
+        keeps dpkg's lock until release()."""
+        self.lock = open(DPKG_LOCK, "w")  # noqa: SIM115 (held until release)
+        deadline = time.monotonic() + LOCK_WAIT_SECONDS
+        while True:
+            try:
+                fcntl.lockf(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise Skip(f"a package manager held {DPKG_LOCK} for "
+                               f"{LOCK_WAIT_SECONDS} s") from None
+                time.sleep(1.0)
+
+    def check_nothing_of_ours_is_here(self):
+        state = status(PACKAGE)
+        if state not in ("", "un", "pn"):
+            raise Skip(f"{PACKAGE} is on this machine already (dpkg: {state}), and the "
+                       f"test would replace it; remove it first (apt-get purge {PACKAGE})")
+        present = sorted(p for p in self.paths - self.folders if os.path.lexists(p))
+        if present:
+            raise Skip(f"files the package would install are there already ({present[0]} "
+                       "and maybe more, from an install without the package?); the test "
+                       "would replace them")
+        self.existing_before = {p for p in self.folders if os.path.lexists(p)}
+
+    def install(self):
+        self.installed = True
+        run(DPKG + ["--install", self.deb], env=DPKG_ENV)
+
+    def purge(self):
+        if self.installed:
+            run(DPKG + ["--purge", PACKAGE], env=DPKG_ENV)
+            self.installed = False
+
+    def release(self):
+        if self.installed:
+            subprocess.run(DPKG + ["--purge", PACKAGE], env=DPKG_ENV, capture_output=True,
+                           check=False)
+        if self.lock:
+            self.lock.close()
+
+
+INSTALLATION = None
 
 
 def entry(program):
@@ -73,31 +134,21 @@ def entry(program):
 class InstalledPackage(unittest.TestCase):
     """One install, checked, and one purge, checked, in that order."""
 
-    @classmethod
-    def setUpClass(cls):
-        built = run(["bash", os.path.join(SOURCE, "tools", "package.sh")])
-        cls.deb = built.strip().split("\n")[-1]
-        cls.paths = contents(cls.deb)
-        cls.existing_before = {p for p in cls.paths if os.path.lexists(p)}
-
-    def test_1_lintian_finds_no_error(self):
-        done = subprocess.run(["lintian", "--fail-on", "error", self.deb], capture_output=True,
-                              check=False)
-        self.assertEqual(done.returncode, 0, done.stdout.decode())
-
-    def test_2_installs_what_it_holds_and_nothing_else(self):
-        # Packages other developers install meanwhile are none of ours: what
-        # apt-get would install is asked before, not compared after.
-        plan = run(APT + ["install", "--simulate", "--no-install-recommends",
-                          os.path.abspath(self.deb)], env=APT_ENV)
+    def test_1_installing_would_bring_nothing_else(self):
+        # What apt-get would do for a user, asked without changing anything:
+        # install this package alone, its dependencies being there already.
+        plan = run(["apt-get", "install", "--simulate", "--no-install-recommends", "-q",
+                    INSTALLATION.deb])
         self.assertEqual([line.split()[1] for line in plan.split("\n") if line.startswith("Inst ")],
                          [PACKAGE], "installing would pull in other packages, which "
                          "tools/setup.sh installs")
-        run(APT + ["install", "--no-install-recommends", os.path.abspath(self.deb)], env=APT_ENV)
-        self.assertTrue(is_installed(PACKAGE))
+
+    def test_2_installs_what_it_holds(self):
+        INSTALLATION.install()
+        self.assertEqual(status(PACKAGE), "ii")
         listed = {os.path.normpath(p) for p in run(["dpkg", "-L", PACKAGE]).split("\n") if p}
-        listed.discard("/.")
-        self.assertEqual(listed, self.paths)
+        listed.discard("/")
+        self.assertEqual(listed, INSTALLATION.paths)
 
     def test_3_seablit_runs_as_its_menu_entry_says(self):
         fields = entry("seablit")
@@ -130,12 +181,17 @@ class InstalledPackage(unittest.TestCase):
 
         xscreen.wait_for("the ship over the sea", ship_over_the_sea, 10.0)
 
-    def test_3_seaslide_finds_sdls_display_where_the_user_names_it(self):
-        # SDL's display is a module beside the programs, loaded only then.
-        program = programs.start(self, "seaslide", "/", path=entry("seaslide")["Exec"],
-                                 env=dict(os.environ, SDL_VIDEODRIVER="x11"))
-        window = program.main_window("Form1")
-        self.assertEqual(xscreen.window_class(window), ("seaslide", "seaslide"))
+    def test_3_seaslide_is_framed_on_a_compositor_that_draws_no_frames(self):
+        # On weston, as on GNOME, libdecor draws the frame with the plugin the
+        # package depends on: without it the window would be bare, and
+        # libdecor would say so on stderr.
+        on_weston = os.path.join(SOURCE, "tests", "e2e", "with-weston.sh")
+        started = subprocess.run(
+            [on_weston, "--", "bash", "-c",
+             '"$1" & program=$!; sleep 2; kill -TERM "$program"; wait "$program"', "on-weston",
+             entry("seaslide")["Exec"]],
+            capture_output=True, timeout=120, check=False)
+        self.assertEqual((started.returncode, started.stderr.decode(errors="replace")), (0, ""))
 
     def test_3_manual_pages_and_bmpcheck_are_found(self):
         self.assertEqual(run(["man", "-w", "seablit"]).strip(),
@@ -143,53 +199,36 @@ class InstalledPackage(unittest.TestCase):
         self.assertEqual(run(["man", "-w", "bmpcheck"]).strip(),
                          "/usr/share/man/man1/bmpcheck.1.gz")
         self.assertTrue(run(["bmpcheck", "/usr/share/seaships/sea.bmp"]).startswith("327 x 245,"))
+        for program in ("seablit", "seaslide", "bmpcheck"):
+            self.assertRegex(run([program, "--version"]), rf"^{program} \d")
 
     def test_4_purging_leaves_nothing_behind(self):
-        run(APT + ["purge", PACKAGE], env=APT_ENV)
-        self.assertFalse(is_installed(PACKAGE))
-        left = sorted(p for p in self.paths - self.existing_before if os.path.lexists(p))
+        INSTALLATION.purge()
+        self.assertIn(status(PACKAGE), ("", "un", "pn"))
+        left = sorted(p for p in INSTALLATION.paths - INSTALLATION.existing_before
+                      if os.path.lexists(p))
         self.assertEqual(left, [], "files of the package left after purging it")
-        gone = sorted(p for p in self.existing_before if not os.path.lexists(p))
+        gone = sorted(p for p in INSTALLATION.existing_before if not os.path.lexists(p))
         self.assertEqual(gone, [], "folders that were there before are gone")
 
 
-def purge_if_known():
-    """Purges the package in whatever state a failed step left it."""
-    if status(PACKAGE) not in ("", "un"):
-        subprocess.run(APT + ["purge", PACKAGE], env=APT_ENV, capture_output=True, check=False)
-
-
-def hold_machine_lock():
-    """Waits, for a bounded time, until no other run on this machine is
-    installing the package, and keeps the lock until the process ends."""
-    os.makedirs(os.path.dirname(LOCK), exist_ok=True)
-    lock = open(LOCK, "w")  # noqa: SIM115 (held until exit)
-    deadline = time.monotonic() + LOCK_WAIT_SECONDS
-    while True:
-        try:
-            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return lock
-        except BlockingIOError:
-            if time.monotonic() > deadline:
-                sys.exit(f"another run held {LOCK} for {LOCK_WAIT_SECONDS} s")
-            time.sleep(1.0)
-
-
 def main():
+    global INSTALLATION
     if os.geteuid() != 0:
-        print("skipped: installing the package with apt-get needs root")
+        print("skipped: installing the package needs root")
         sys.exit(SKIPPED)
-    lock = hold_machine_lock()
-    if is_installed(PACKAGE):
-        print(f"skipped: {PACKAGE} is installed on this machine already, and the test "
-              "would remove it; remove it first (apt-get purge seaships)")
-        sys.exit(SKIPPED)
+    (deb,) = glob.glob(os.path.join(os.path.abspath(sys.argv.pop(1)), f"{PACKAGE}_*.deb"))
+    INSTALLATION = Installation(deb)
     try:
-        result = unittest.main(exit=False, verbosity=2).result
+        INSTALLATION.hold_dpkg_lock()
+        INSTALLATION.check_nothing_of_ours_is_here()
+        result = unittest.main(exit=False, verbosity=2, failfast=True).result
+    except Skip as reason:
+        print(f"skipped: {reason}")
+        sys.exit(SKIPPED)
     finally:
-        # A failure halfway must not leave the package installed.
-        purge_if_known()
-        lock.close()
+        # A failure halfway must not leave what this run installed.
+        INSTALLATION.release()
     sys.exit(0 if result.wasSuccessful() else 1)
 
 

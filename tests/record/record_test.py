@@ -96,5 +96,33 @@ class RecordedFrameIsTheScreen(unittest.TestCase):
         self.assert_same(frame, shot, f"the ship control at {ship_left}, tick {tick}")
 
 
+class CommittedPictures(unittest.TestCase):
+    """docs/seablit.webp and docs/seaslide.webp open with the ship wholly in
+    view, so that a preview showing only the first frame shows it."""
+
+    def first_client_area(self, name):
+        with Image.open(os.path.join(scenes.ASSETS, "..", "docs", f"{name}.webp")) as picture:
+            picture.seek(0)
+            return picture.convert("RGB")
+
+    def test_seablit(self):
+        scene = scenes.BlitScene()
+        left, top, width, height = scenes.BLIT_AREA
+        area = self.first_client_area("seablit").crop((left, top, left + width, top + height))
+        ship_x = scene.find_ship(area, 0)
+        self.assertIsNotNone(ship_x, "no ship over the sea in the first frame")
+        self.assertTrue(0 <= ship_x <= width - scene.ship_width, f"the ship at {ship_x}")
+
+    def test_seaslide(self):
+        client = self.first_client_area("seaslide")
+        scene = scenes.SlideScene(client.size, client.getpixel((0, 0)))
+        ship_width = scenes.load("ship.bmp").width
+        # After the first pass the ship control steps from -190 to 310.
+        places = [left for left in range(-190, 311, scenes.SLIDE_STEP)
+                  if scenes.first_difference(client, scene.picture(left)) is None]
+        self.assertEqual(len(places), 1, "the first frame is not one of the ship's places")
+        self.assertTrue(0 <= places[0] <= client.width - ship_width, f"the ship at {places[0]}")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Program.h"
-#include "ShipIcon.h"
+#include "ProgramIcons.h"
 #include "SlideResources.h"
 #include "Unit1.h"
 #include "assets/PictureChecks.h"
@@ -206,7 +206,7 @@ TEST(Seaslide, RunsFromAnEmptyFolderToExitCodeZero) {
     EXPECT_EQ(d.Window(window).Params.Caption, "Form1");
     EXPECT_EQ(d.Window(window).Params.Outer, Bounds(192, 114, 338, 308));
     TBitmap ship;
-    seaships::DrawShipIcon(ship);
+    seaships::DrawIcon(seaships::SeaslideIcon(), seaships::kWindowIconSize, ship);
     EXPECT_TRUE(SamePicture(d.Window(window).Icon, ship));
     d.RequestClose(window);
   });

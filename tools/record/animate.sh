@@ -63,10 +63,14 @@ animate() {
   echo "$out/$name.webp: $period frames of $interval ms, $(stat -c %s "$out/$name.webp") bytes"
 }
 
+# Each picture opens with the ship wholly in view, at the area's left edge,
+# so that a preview showing only the first frame shows the ship.
 # seablit: one crossing, every place of the ship from -ShipW to the area's
-# width, from its first tick on.
-crossing=$(($(bmp_width assets/ship.bmp) + $(control_width blit/Form1.form Image1) + 1))
-animate seablit 50 1 "$crossing" --pictures assets
+# width; the ship starts at -ShipW and is at 0 after ShipW ticks.
+ship_width=$(bmp_width assets/ship.bmp)
+crossing=$((ship_width + $(control_width blit/Form1.form Image1) + 1))
+animate seablit 50 "$ship_width" "$crossing" --pictures assets
 # seaslide: after a first pass of 45 steps from -134 to 306, the ship's
-# control cycles from -190 to 310 in 51 steps.
-animate seaslide 300 46 51
+# control cycles from -190 to 310 in 51 steps, starting at tick 46; it is
+# at 0 at tick 65.
+animate seaslide 300 65 51

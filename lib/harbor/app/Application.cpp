@@ -1,7 +1,9 @@
 #include "harbor/app/Application.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <iostream>
 
 #include "harbor/widgets/MessageText.h"
 #include "harbor/app/MessageBoxWindow.h"
@@ -90,7 +92,13 @@ void TApplication::FormActivated(TForm& form) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  MessageBox(MessageBoxText(error.what()));
+  const std::string text = MessageBoxText(error.what());
+  // For a user who started the program from a terminal, and one whose box
+  // never came up because the display is gone: one line, the box's text.
+  std::string line = text;
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::cerr << title_ << ": " << line << '\n';
+  MessageBox(text);
 }
 
 void TApplication::MessageBox(const std::string& text) {

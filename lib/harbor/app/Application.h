@@ -60,7 +60,8 @@ class TApplication {
   void Terminate() { terminated_ = true; }
 
   // The failure message box: a modal box over the main form that the loop
-  // keeps ticking behind. Returns when the user has dismissed it.
+  // keeps ticking behind. Returns when the user has dismissed it. Its text
+  // also goes to standard error as one line, after the title.
   void ShowException(const std::exception& error);
   void MessageBox(const std::string& text);
 
