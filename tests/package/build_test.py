@@ -27,6 +27,7 @@ def build(folder, env=None):
     """The .deb that tools/package.sh leaves in folder, and its log: its
     standard error, sent to a file as a user's 2>log would."""
     log_path = os.path.join(os.path.dirname(folder), os.path.basename(folder) + ".log")
+    os.makedirs(os.path.dirname(log_path), exist_ok=True)
     with open(log_path, "wb") as log:
         done = subprocess.run(["bash", os.path.join(SOURCE, "tools", "package.sh"), folder],
                               env=env, stdout=subprocess.PIPE, stderr=log, check=False)
