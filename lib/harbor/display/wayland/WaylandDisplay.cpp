@@ -186,8 +186,15 @@ TimePoint WaylandDisplay::Now() { return std::chrono::steady_clock::now(); }
 // the described one at first, less the frame libdecor draws. That frame
 // shows, and so is known, only once first committed: the content then
 // gives it its room and is committed again.
+//
+// A window of fixed size keeps it whatever the compositor asks: outside
+// the maximised, full-screen and tiled states the size in
+// xdg_toplevel.configure is a suggestion, and sway suggests sizes beyond
+// a window's least and most (its `resize set` heeds only its own limits
+// for a floating window, and then centres the window in a larger frame).
 void WaylandDisplay::Configured(Window& window, const Toplevel::Configure& configure) {
-  const bool sized = configure.Content.Width > 0 && configure.Content.Height > 0;
+  const bool sized =
+      !window.Fixed && configure.Content.Width > 0 && configure.Content.Height > 0;
   if (sized && !configure.Maximized) window.Floating = configure.Content;
   TSize content = sized ? configure.Content : window.Floating;
   window.Role->Commit(content);
