@@ -256,9 +256,15 @@ bool WaylandDisplay::WindowComing() const {
   });
 }
 
+// What the events were answered with as they came (acks of
+// xdg_surface.configure and their commits, pongs) goes out before the
+// program hears of them: the program may be busy a while with an event,
+// and the compositor holds a change that involves the window (its place,
+// its frame, the focus) until the window has answered it.
 std::optional<DisplayEvent> WaylandDisplay::WaitEvent(const WaitFor& wait) {
   for (;;) {
     if (!pending_.empty()) {
+      connection_.Flush();
       const DisplayEvent event = pending_.front();
       pending_.pop_front();
       return event;
