@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  librust-wayland-protocols-dev  # wlroots' protocols: the tests' pointer on sway
   # the real display and the text in our windows
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libx11-dev
   libwayland-dev
