@@ -7,8 +7,12 @@
 
 namespace harbor::testing {
 
+// A tool the desktop does not answer (a screenshot of a compositor that
+// draws no frame) fails the test, rather than holding it until ctest's
+// own time is up.
 std::string OutputOf(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  const std::string bounded = "timeout -k 5 30 /bin/sh -c " + Quoted(command);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(bounded.c_str(), "r"), pclose);
   if (!pipe) throw std::runtime_error("cannot run " + command);
   std::string output;
   std::array<char, 4096> buffer;
