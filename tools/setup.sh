@@ -24,6 +24,8 @@ package=(dpkg-dev debhelper)
 test=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # wlroots' protocols: the tests' pointer on sway (tests/e2e/virtual_pointer)
+  librust-wayland-protocols-dev
   fonts-dejavu-core
   # independent decoders the reader is held against
   python3-pil

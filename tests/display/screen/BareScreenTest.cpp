@@ -1,5 +1,5 @@
-// The SDL display on an X server without a window manager: no frame, the
-// window exactly where and as large as described, focus given on showing.
+// The X display on an X server without a window manager: no frame, the
+// window exactly where and as large as described.
 #include <gtest/gtest.h>
 
 #include "display/screen/ScreenFixture.h"
@@ -11,6 +11,7 @@ namespace {
 class WithoutWindowManager : public ScreenTest {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(OnWayland()) << "a test of the X display";
     ASSERT_FALSE(WindowManagerRuns()) << "run through tests/e2e/with-xvfb.sh without --wm";
     ScreenTest::SetUp();
   }
@@ -28,20 +29,6 @@ TEST_F(WithoutWindowManager, TheClientAreaIsTheWholeDescribedWindow) {
 
   Screen().MoveWindow(window, 100, 80);
   EXPECT_EQ(WindowGeometry(xid), (Geometry{100, 80, 372, 292}));
-}
-
-// Showing alone gives the focus (ShowAndSettle waits for it); the keyboard's
-// close command is then the window's own to handle.
-TEST_F(WithoutWindowManager, ShowingActivatesAndAltF4IsAKey) {
-  const WindowHandle window = Open("keys", Bounds(50, 50, 300, 200));
-  ShowAndSettle(window);
-  Shell("xdotool key alt+F4");
-  DisplayEvent event;
-  do {
-    event = WaitFor(window, EventKind::KeyDown);
-  } while (event.KeyCode == Key::Other && !HasFatalFailure());
-  EXPECT_EQ(event.KeyCode, Key::F4);
-  EXPECT_TRUE(event.Alt);
 }
 
 }  // namespace

@@ -1,94 +1,177 @@
-// The real display, with or without a window manager:
-// what reaches the screen, what the window manager reads, and the events.
+// The real displays, each on its desktop: what reaches the screen, what the
+// desktop reads of the windows, and the events its user makes. The same
+// tests run on an X server with and without a window manager and on a
+// Wayland compositor; what a desktop cannot tell is skipped there, saying
+// why.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "display/screen/ScreenFixture.h"
-#include "display/screen/XTools.h"
 #include "support/PixelMatch.h"
 
 namespace harbor::testing {
 namespace {
 
-using ScreenDisplay = ScreenTest;
+using ::testing::ElementsAre;
+
+class ScreenDisplay : public ScreenTest {
+ protected:
+  // Moves the pointer over the window, and waits until the window hears
+  // it is there.
+  void MovePointer(WindowHandle window, int x, int y) {
+    Desktop().MovePointer(On(window), x, y);
+    WaitUntil(
+        [&] {
+          const auto moved = LastSeen(window, EventKind::MouseMove);
+          return moved && moved->X == x && moved->Y == y;
+        },
+        "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  }
+  // The next key the window hears of other than a modifier.
+  DisplayEvent NextKey(WindowHandle window) {
+    DisplayEvent event;
+    do {
+      event = WaitFor(window, EventKind::KeyDown);
+    } while (event.KeyCode == Key::Other && !HasFatalFailure());
+    return event;
+  }
+};
 
 Pixel First(int x, int y) {
   return PixelFromRGB(std::uint8_t(3 * x), std::uint8_t(5 * y), std::uint8_t(x ^ y));
 }
-Pixel Second(int x, int y) {
-  return ~First(x, y) & 0x00FFFFFF;
+Pixel Second(int x, int y) { return ~First(x, y) & 0x00FFFFFF; }
+Pixel Third(int x, int y) {
+  return PixelFromRGB(std::uint8_t(x + y), std::uint8_t(7 * x), std::uint8_t(11 * y));
 }
 
-void Paint(TBitmap& picture, TSize size, Pixel (*pattern)(int, int)) {
-  picture.SetSize(size.Width, size.Height);
-  for (int y = 0; y < size.Height; ++y)
-    for (int x = 0; x < size.Width; ++x) picture.ScanLine(y)[x] = pattern(x, y);
+// Paints the pattern inside the rectangles alone, as the layer changes a
+// window's picture between two presents.
+void Paint(TBitmap& picture, Pixel (*pattern)(int, int), std::span<const TRect> within) {
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      for (const TRect& r : within)
+        if (r.Contains(x, y)) picture.ScanLine(y)[x] = pattern(x, y);
   picture.Changed();
 }
 
-::testing::AssertionResult ShowsOnScreen(unsigned long xid, TSize size,
-                                         const std::function<Pixel(int, int)>& expected) {
-  const Screenshot shot = Capture(xid);
-  TBitmap captured;
-  captured.Assign(shot.Width, shot.Height, shot.Pixels, nullptr);
+// A compositor shows a picture with the next frame it draws: the screen is
+// looked at again, for a while, until it shows the picture.
+::testing::AssertionResult ShowsOnScreen(DesktopProbe& desktop, const DesktopWindow& window,
+                                         const TBitmap& picture) {
   std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < size.Height; ++y)
-    for (int x = 0; x < size.Width; ++x) pixels.push_back(expected(x, y));
-  return HasPixels(captured, size.Width, size.Height, pixels);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.ScanLine(y)[x]);
+  ::testing::AssertionResult shows = ::testing::AssertionFailure();
+  for (int tries = 0; tries < 50 && !shows; ++tries) {
+    if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Screenshot shot = desktop.Capture(window);
+    TBitmap captured;
+    captured.Assign(shot.Width, shot.Height, shot.Pixels, nullptr);
+    shows = HasPixels(captured, picture.Width(), picture.Height(), pixels);
+  }
+  return shows;
 }
 
-TEST_F(ScreenDisplay, PresentsThePixelsAndOnlyTheChangedRectangles) {
+// The whole picture, then rounds of rectangles: a display that keeps more
+// than one picture of the window (as the Wayland display does, while the
+// compositor reads one) must bring each up to date with what it missed.
+// Odd places fall between two units of a compositor at a scale of 2.
+TEST_F(ScreenDisplay, PresentsThePixelsThenTheChangedRectangles) {
   const WindowHandle window = Open("pixels", Bounds(40, 30, 200, 150));
   ShowAndSettle(window);
-  const TSize size = Screen().ClientSize(window);
-  const unsigned long xid = XWindowOf(window);
+  TBitmap& picture = Picture(window);
+  const TRect all = picture.BoundsRect();
+  Paint(picture, First, {&all, 1});
+  Present(window, {&all, 1});
+  EXPECT_TRUE(ShowsOnScreen(Desktop(), On(window), picture));
 
-  TBitmap client;
-  Paint(client, size, First);
-  const TRect all = client.BoundsRect();
-  Screen().Present(window, client, {&all, 1});
-  EXPECT_TRUE(ShowsOnScreen(xid, size, First));
-
-  Paint(client, size, Second);
-  const TRect changed[] = {{10, 5, 60, 25}, {100, 90, size.Width + 20, size.Height + 20}};
-  Screen().Present(window, client, changed);
-  EXPECT_TRUE(ShowsOnScreen(xid, size, [&](int x, int y) {
-    const bool inside = changed[0].Contains(x, y) || changed[1].Contains(x, y);
-    return inside ? Second(x, y) : First(x, y);
-  }));
+  struct Round {
+    Pixel (*pattern)(int, int);
+    std::vector<TRect> changed;
+  };
+  const Round rounds[] = {
+      {Second, {{10, 5, 60, 25}, {100, 90, all.Right + 20, all.Bottom + 20}}},
+      {Third, {{0, 0, 31, 31}, {51, 11, 52, 140}}},
+      {First, {{21, 21, 121, 61}}},
+      {Second, {{1, 1, 2, 2}}},
+  };
+  for (const Round& round : rounds) {
+    SCOPED_TRACE("round " + std::to_string(&round - rounds));
+    Paint(picture, round.pattern, round.changed);
+    Present(window, round.changed);
+    EXPECT_TRUE(ShowsOnScreen(Desktop(), On(window), picture));
+  }
 }
 
-TEST_F(ScreenDisplay, CaptionClassAndIconAreWhatTheWindowManagerReads) {
-  TBitmap icon;
-  Paint(icon, {48, 48}, First);
-  const WindowHandle window = Open("Движение судна", Bounds(241, 190, 372, 292), 0, &icon);
-  const unsigned long xid = XWindowOf(window);
-  EXPECT_EQ(Property(xid, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Движение судна\"");
-  EXPECT_EQ(Property(xid, "WM_CLASS"), "WM_CLASS(STRING) = \"seablit\", \"seablit\"");
-  EXPECT_NE(Property(xid, "_NET_WM_ICON").find("Icon (48 x 48)"), std::string::npos);
-  // A window given no icon has none: the display has none of its own.
-  const WindowHandle plain = Open("plain", Bounds(100, 100, 200, 100));
-  EXPECT_EQ(Property(XWindowOf(plain), "_NET_WM_ICON"), "_NET_WM_ICON:  not found.");
-
-  Screen().SetCaption(window, "Шторм");
-  EXPECT_EQ(Property(xid, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Шторм\"");
-}
-
-TEST_F(ScreenDisplay, AnOwnedWindowIsADialogTransientForItsOwner) {
+// The desktop shows the client area at the size the display says it has.
+TEST_F(ScreenDisplay, TheClientAreaIsWhatTheDesktopShows) {
   const WindowHandle main = Open("main", Bounds(100, 100, 300, 200));
-  const WindowHandle box = Open("seablit", Bounds(150, 150, 200, 100), main);
-  const unsigned long box_xid = XWindowOf(box);
-  EXPECT_EQ(Property(box_xid, "WM_TRANSIENT_FOR"),
-            "WM_TRANSIENT_FOR(WINDOW): window id # " + Hex(XWindowOf(main)));
-  EXPECT_EQ(Property(box_xid, "_NET_WM_WINDOW_TYPE"),
-            "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG");
-  EXPECT_EQ(Property(XWindowOf(main), "_NET_WM_WINDOW_TYPE"),
-            "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL");
+  ShowAndSettle(main);
+  EXPECT_EQ(Desktop().ShownSize(On(main)), Screen().ClientSize(main));
+  const WindowHandle box = Open("box", Bounds(150, 150, 200, 100), main);
+  ShowAndSettle(box);
+  EXPECT_EQ(Desktop().ShownSize(On(box)), Screen().ClientSize(box));
+}
+
+// The title in UTF-8, and the name the desktop finds the program's entry
+// (and so its icon) by.
+TEST_F(ScreenDisplay, TitleAndApplicationAreWhatTheDesktopShows) {
+  const WindowHandle window = Open("Движение судна", Bounds(241, 190, 372, 292));
+  ShowAndSettle(window);
+  EXPECT_THAT(Desktop().Titles(), ElementsAre("Движение судна"));
+  EXPECT_EQ(Desktop().AppId(On(window)), "seablit");
+
+  SetCaption(window, "Шторм");
+  EXPECT_THAT(Desktop().Titles(), ElementsAre("Шторм"));
+  EXPECT_EQ(Desktop().AppId(On(window)), "seablit");
+}
+
+TEST_F(ScreenDisplay, AnOwnedWindowIsItsOwnersChild) {
+  const WindowHandle main = Open("main", Bounds(100, 100, 300, 200));
+  ShowAndSettle(main);
+  const WindowHandle box = Open("box", Bounds(150, 150, 200, 100), main);
+  ShowAndSettle(box);
+  const Ownership ownership = Desktop().OwnershipOf(On(box), On(main));
+  if (ownership == Ownership::CannotTell)
+    GTEST_SKIP() << "the desktop does not say whose a window is";
+  EXPECT_EQ(ownership, Ownership::Child);
+  EXPECT_EQ(Desktop().OwnershipOf(On(main), On(box)), Ownership::NotAChild);
+}
+
+// A box has a fixed size: it asks the desktop for it, and where the
+// desktop is asked to resize it, it keeps it.
+TEST_F(ScreenDisplay, AFixedSizeWindowKeepsItsSize) {
+  const WindowHandle main = Open("main", Bounds(100, 100, 300, 200));
+  ShowAndSettle(main);
+  const WindowHandle box = Open("box", Bounds(150, 150, 200, 100), main);
+  ShowAndSettle(box);
+  const TSize size = Screen().ClientSize(box);
+
+  const std::optional<SizeLimits> limits = Desktop().Limits(On(box));
+  if (limits) {
+    EXPECT_EQ(limits->Least, size);
+    EXPECT_EQ(limits->Most, size);
+  }
+  ForgetEvents();
+  if (Desktop().AskToResize(On(box), {size.Width + 100, size.Height + 60})) {
+    // What the desktop sent the box before it took the focus away has come
+    // once the box hears it lost the focus.
+    Desktop().Focus(On(main));
+    WaitFor(box, EventKind::Deactivated);
+    EXPECT_FALSE(Seen(box, EventKind::Resized));
+    EXPECT_EQ(Screen().ClientSize(box), size);
+    EXPECT_EQ(Desktop().ShownSize(On(box)), size);
+  } else if (!limits) {
+    GTEST_SKIP() << "the desktop neither says nor is asked what size a window may have";
+  }
 }
 
 // The way the layer uses a message box: shown and focused over its owner,
@@ -96,50 +179,50 @@ TEST_F(ScreenDisplay, AnOwnedWindowIsADialogTransientForItsOwner) {
 TEST_F(ScreenDisplay, FocusMovesToABoxAndBack) {
   const WindowHandle main = Open("main", Bounds(100, 100, 300, 200));
   ShowAndSettle(main);
+  EXPECT_TRUE(Desktop().Focused(On(main)));
   ForgetEvents();
 
-  const WindowHandle box = Open("seablit", Bounds(150, 150, 200, 100), main);
+  const WindowHandle box = Open("box", Bounds(150, 150, 200, 100), main);
   Screen().ShowWindow(box, ShowState::Normal);
   Screen().FocusWindow(box);
   WaitUntil([&] { return Seen(main, EventKind::Deactivated) && Seen(box, EventKind::Activated); },
             "the box taking the focus");
+  EXPECT_TRUE(Desktop().Focused(On(box)));
+  EXPECT_FALSE(Desktop().Focused(On(main)));
 
   ForgetEvents();
-  Screen().DestroyWindow(box);
+  Destroy(box);
   Screen().FocusWindow(main);
   WaitFor(main, EventKind::Activated);
+  EXPECT_TRUE(Desktop().Focused(On(main)));
 }
 
+// An odd place: at an output scale of 2 it is half a unit of the
+// compositor's.
 TEST_F(ScreenDisplay, MouseEventsCarryTheClientPlace) {
   const WindowHandle window = Open("mouse", Bounds(50, 50, 300, 200));
   ShowAndSettle(window);
-  const std::string xid = Hex(XWindowOf(window));
 
-  Shell("xdotool mousemove --window " + xid + " 30 40");
-  const DisplayEvent moved = WaitFor(window, EventKind::MouseMove);
-  EXPECT_EQ(moved.X, 30);
-  EXPECT_EQ(moved.Y, 40);
+  MovePointer(window, 31, 41);
 
-  const std::pair<const char*, MouseButton> buttons[] = {
-      {"1", MouseButton::Left}, {"2", MouseButton::Middle}, {"3", MouseButton::Right}};
-  for (const auto& [button, expected] : buttons) {
-    SCOPED_TRACE(std::string("button ") + button);
-    Shell(std::string("xdotool click ") + button);
+  for (const MouseButton button : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
+    SCOPED_TRACE("button " + std::to_string(int(button)));
+    Desktop().Click(button);
     for (const EventKind kind : {EventKind::MouseDown, EventKind::MouseUp}) {
       const DisplayEvent event = WaitFor(window, kind);
-      EXPECT_EQ(event.Button, expected);
-      EXPECT_EQ(event.X, 30);
-      EXPECT_EQ(event.Y, 40);
+      EXPECT_EQ(event.Button, button);
+      EXPECT_EQ(event.X, 31);
+      EXPECT_EQ(event.Y, 41);
     }
   }
-  // X reports the wheel as buttons 4 (away from the user) and 5.
-  for (const auto& [button, notches] : {std::pair{"4", 1}, std::pair{"5", -1}}) {
-    SCOPED_TRACE(std::string("wheel button ") + button);
-    Shell(std::string("xdotool click ") + button);
+  for (const int notches : {1, -1}) {
+    SCOPED_TRACE("wheel " + std::to_string(notches));
+    Desktop().Wheel(notches);
     const DisplayEvent event = WaitFor(window, EventKind::Wheel);
     EXPECT_EQ(event.WheelY, notches);
-    EXPECT_EQ(event.X, 30);
-    EXPECT_EQ(event.Y, 40);
+    EXPECT_EQ(event.WheelX, 0);
+    EXPECT_EQ(event.X, 31);
+    EXPECT_EQ(event.Y, 41);
   }
 }
 
@@ -147,25 +230,48 @@ TEST_F(ScreenDisplay, KeysReachTheFocusedWindow) {
   const WindowHandle window = Open("keys", Bounds(50, 50, 300, 200));
   ShowAndSettle(window);
   struct Case {
-    const char* keys;
+    KeyChord keys;
     Key expected;
-    bool shift;
   };
-  const Case cases[] = {{"Return", Key::Enter, false},
-                        {"space", Key::Space, false},
-                        {"Escape", Key::Escape, false},
-                        {"shift+Tab", Key::Tab, true},
-                        {"Left", Key::Left, false}};
+  const Case cases[] = {{{"Return"}, Key::Enter},
+                        {{"space"}, Key::Space},
+                        {{"Escape"}, Key::Escape},
+                        {{"Tab", true}, Key::Tab},
+                        {{"Left"}, Key::Left}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Shell(std::string("xdotool key ") + c.keys);
-    DisplayEvent event;
-    do {
-      event = WaitFor(window, EventKind::KeyDown);
-    } while (event.KeyCode == Key::Other && !HasFatalFailure());
+    SCOPED_TRACE(c.keys.Key + (c.keys.Shift ? " with Shift" : ""));
+    const auto typing = Desktop().Type(c.keys);
+    const DisplayEvent event = NextKey(window);
+    typing->Finish(Milliseconds(10000));
     EXPECT_EQ(event.KeyCode, c.expected);
-    EXPECT_EQ(event.Shift, c.shift);
+    EXPECT_EQ(event.Shift, c.keys.Shift);
+    EXPECT_FALSE(event.Alt);
   }
+}
+
+// The keyboard's close command is the window manager's where one runs (it
+// asks the program to close the window), and otherwise a key like another.
+TEST_F(ScreenDisplay, AltF4ClosesThroughTheWindowManagerOrIsAKey) {
+  const WindowHandle window = Open("keys", Bounds(50, 50, 300, 200));
+  ShowAndSettle(window);
+  const auto typing = Desktop().Type({"F4", false, true});
+  if (WindowManagerRuns()) {
+    WaitFor(window, EventKind::CloseRequested);
+  } else {
+    const DisplayEvent event = NextKey(window);
+    EXPECT_EQ(event.KeyCode, Key::F4);
+    EXPECT_TRUE(event.Alt);
+  }
+  typing->Finish(Milliseconds(10000));
+}
+
+TEST_F(ScreenDisplay, ClosingThroughTheDesktopOnlyAsksTheProgram) {
+  const WindowHandle window = Open("closing", Bounds(60, 60, 300, 200));
+  ShowAndSettle(window);
+  if (!Desktop().AskToClose(On(window)))
+    GTEST_SKIP() << "without a window manager nothing closes a window for the user";
+  WaitFor(window, EventKind::CloseRequested);
+  EXPECT_TRUE(Desktop().Shows(On(window)));
 }
 
 long VoluntaryContextSwitches() {
@@ -228,8 +334,8 @@ TEST_F(ScreenDisplay, SignalsEndTheSession) {
 }
 
 TEST_F(ScreenDisplay, ScreenRectIsTheWholeScreenWithoutPanels) {
-  const Geometry root = ScreenGeometry();
-  EXPECT_EQ(Screen().ScreenRect(), Bounds(0, 0, root.Width, root.Height));
+  const TSize screen = Desktop().ScreenSize();
+  EXPECT_EQ(Screen().ScreenRect(), Bounds(0, 0, screen.Width, screen.Height));
 }
 
 }  // namespace

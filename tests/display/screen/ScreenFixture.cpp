@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <sstream>
+#include <thread>
 
-#include "display/screen/XTools.h"
 #include "harbor/display/screen/ScreenDisplay.h"
+#include "harbor/display/wayland/WaylandDisplay.h"
 #include "harbor/display/xcb/XcbDisplay.h"
 
 namespace harbor {
@@ -31,35 +31,46 @@ namespace {
 // Long enough for a loaded machine; a test that needs it has failed anyway.
 constexpr Milliseconds kGiveUp{15000};
 
-}  // namespace
-
-bool WindowManagerRuns() {
-  const char* wm = std::getenv("SEA_E2E_WM");
-  return wm && std::string(wm) == "openbox";
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
+}  // namespace
+
+bool WindowManagerRuns() { return Environment("SEA_E2E_WM") == "openbox"; }
+
+bool OnWayland() { return Environment("SEA_E2E_DISPLAY") == "wayland"; }
+
 std::unique_ptr<Display> OpenDisplayUnderTest(const std::string& program) {
-  const char* kind = std::getenv("SEA_E2E_DISPLAY");
-  if (kind && std::string(kind) == "xcb") return std::make_unique<XcbDisplay>(program);
+  const std::string kind = Environment("SEA_E2E_DISPLAY");
+  if (kind == "xcb") return std::make_unique<XcbDisplay>(program);
+  if (kind == "wayland") return std::make_unique<WaylandDisplay>(program);
   return OpenScreenDisplay(program);
 }
 
-// The next test's connection may get the same window ids; a window manager
-// still busy letting go of this test's windows would take a new window for
-// the old one, so the test ends once it lists none.
-void ScreenTest::TearDown() {
-  display_.reset();
-  if (!WindowManagerRuns()) return;
-  for (int tries = 0; tries < 250; ++tries) {
-    if (Shell("xprop -root _NET_CLIENT_LIST").find("0x") == std::string::npos) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ADD_FAILURE() << "the window manager still lists windows of the test";
+void ScreenTest::SetUp() {
+  const std::string kind = Environment("SEA_E2E_DISPLAY");
+  ASSERT_TRUE((kind == "xcb" && !Environment("SEA_E2E_WM").empty()) ||
+              (kind == "wayland" && Environment("SEA_E2E_COMPOSITOR") == "sway"))
+      << "run with SEA_E2E_DISPLAY=xcb through tests/e2e/with-xvfb.sh, or with "
+         "SEA_E2E_DISPLAY=wayland through tests/e2e/with-sway.sh";
+  // The desktop first: the display finds the probe's devices as it opens.
+  desktop_ = OpenDesktopProbe();
+  display_ = OpenDisplayUnderTest("seablit");
 }
 
-void ScreenTest::SetUp() {
-  ASSERT_NE(std::getenv("SEA_E2E_WM"), nullptr) << "run through tests/e2e/with-xvfb.sh";
-  display_ = OpenDisplayUnderTest("seablit");
+// The next test's windows must not meet this test's: a window manager still
+// busy letting go of them would take a new window for an old one, and sway
+// would show two windows of one title. The test ends once the desktop lists
+// none.
+void ScreenTest::TearDown() {
+  display_.reset();
+  if (!desktop_) return;
+  for (int tries = 0; tries < 250 && desktop_->WindowsListed() > 0; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (desktop_->WindowsListed() > 0) ADD_FAILURE() << "the desktop still lists windows of the test";
+  desktop_.reset();
 }
 
 WindowHandle ScreenTest::Open(const std::string& caption, const TRect& outer, WindowHandle owner,
@@ -71,7 +82,46 @@ WindowHandle ScreenTest::Open(const std::string& caption, const TRect& outer, Wi
   params.Sizeable = owner == 0;
   params.ClassName = "seablit";
   params.Icon = icon;
-  return display_->CreateWindow(params);
+  const WindowHandle window = display_->CreateWindow(params);
+  captions_[window] = caption;
+  return window;
+}
+
+void ScreenTest::SetCaption(WindowHandle window, const std::string& caption) {
+  display_->SetCaption(window, caption);
+  captions_[window] = caption;
+}
+
+void ScreenTest::Destroy(WindowHandle window) {
+  display_->DestroyWindow(window);
+  captions_.erase(window);
+  pictures_.erase(window);
+}
+
+DesktopWindow ScreenTest::On(WindowHandle window) const {
+  const auto caption = captions_.find(window);
+  return {window, caption == captions_.end() ? std::string() : caption->second};
+}
+
+TBitmap& ScreenTest::Picture(WindowHandle window) {
+  TBitmap& picture = pictures_[window];
+  const TSize size = display_->ClientSize(window);
+  if (picture.Width() != size.Width || picture.Height() != size.Height) {
+    picture.SetSize(size.Width, size.Height);
+    picture.Canvas().FillRect(picture.BoundsRect(), clWhite);
+  }
+  return picture;
+}
+
+void ScreenTest::Present(WindowHandle window, std::span<const TRect> changed) {
+  display_->Present(window, Picture(window), changed);
+}
+
+void ScreenTest::Answer(const DisplayEvent& event) {
+  if (event.Kind != EventKind::Exposed && event.Kind != EventKind::Resized) return;
+  if (!captions_.contains(event.Window)) return;
+  const TRect all = Picture(event.Window).BoundsRect();
+  Present(event.Window, {&all, 1});
 }
 
 // One deadline for the whole wait: events that keep coming without the
@@ -82,10 +132,11 @@ void ScreenTest::WaitUntil(const std::function<bool()>& condition, const std::st
     const auto event = display_->WaitEvent({give_up});
     if (!event) {
       std::ostringstream seen;
-      for (const DisplayEvent& e : events_) seen << " " << int(e.Kind) << "@" << e.Window;
+      for (const DisplayEvent& e : events_) seen << " " << int(e.Kind) << "@" << e.Window << "(" << e.X << "," << e.Y << ")";
       FAIL() << "gave up waiting for " << what << "; seen:" << seen.str();
     }
     events_.push_back(*event);
+    Answer(*event);
   }
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "display/screen/DesktopProbe.h"
 #include "harbor/display/Display.h"
 
 namespace harbor {
@@ -22,23 +24,39 @@ void PrintTo(const FrameExtents& frame, std::ostream* os);
 
 namespace harbor::testing {
 
-// Whether the harness (tests/e2e/with-xvfb.sh) runs a window manager.
-bool WindowManagerRuns();
-
-// The display the tests run against, as SEA_E2E_DISPLAY names it: xcb for
-// the X display; the one a program would open without it.
+// The display under test, as SEA_E2E_DISPLAY names it: xcb for the X
+// display, wayland for the Wayland display; the one a program would open
+// without it.
 std::unique_ptr<Display> OpenDisplayUnderTest(const std::string& program);
 
-// A test on the real X display of the harness, with a log of the events
-// it has waited for.
+// Whether the harness (tests/e2e/with-xvfb.sh) runs a window manager.
+bool WindowManagerRuns();
+// Whether the display under test is the Wayland display, on the harness's
+// compositor (tests/e2e/with-sway.sh).
+bool OnWayland();
+
+// A test on the real display of the harness, with its desktop's probe and
+// a log of the events it has waited for. While it waits, it answers the
+// display as the layer does: a window's picture is presented whole when
+// the window is exposed or resized (a compositor shows no window before
+// its first picture).
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   Display& Screen() { return *display_; }
+  DesktopProbe& Desktop() { return *desktop_; }
   WindowHandle Open(const std::string& caption, const TRect& outer, WindowHandle owner = 0,
                     const TBitmap* icon = nullptr);
+  void SetCaption(WindowHandle window, const std::string& caption);
+  void Destroy(WindowHandle window);
+  // The window as its desktop finds it.
+  DesktopWindow On(WindowHandle window) const;
+
+  // The window's picture, of its client size, white until a test paints it.
+  TBitmap& Picture(WindowHandle window);
+  void Present(WindowHandle window, std::span<const TRect> changed);
 
   // Waits for events until condition holds; fails when it does not hold
   // within a generous time.
@@ -54,7 +72,12 @@ class ScreenTest : public ::testing::Test {
   void ShowAndSettle(WindowHandle window);
 
  private:
+  void Answer(const DisplayEvent& event);
+
+  std::unique_ptr<DesktopProbe> desktop_;
   std::unique_ptr<Display> display_;
+  std::map<WindowHandle, std::string> captions_;
+  std::map<WindowHandle, TBitmap> pictures_;
   std::vector<DisplayEvent> events_;
 };
 

@@ -1,5 +1,5 @@
-// The SDL display under a window manager (openbox): the frame, the place,
-// closing through the frame, and the start states.
+// The X display under a window manager (openbox): the frame, the place,
+// the dialog's frame, and the start states.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@ namespace {
 class WithWindowManager : public ScreenTest {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(OnWayland()) << "a test of the X display";
     ASSERT_TRUE(WindowManagerRuns()) << "run through tests/e2e/with-xvfb.sh --wm";
     ScreenTest::SetUp();
   }
@@ -88,17 +89,6 @@ TEST_F(WithWindowManager, TheFrameIsKnownWhenTheWindowIsReportedShown) {
   EXPECT_EQ(Screen().ClientSize(window),
             (TSize{300 - frame.Left - frame.Right, 200 - frame.Top - frame.Bottom}));
   EXPECT_EQ(Screen().OuterRect(window), Bounds(30, 40, 300, 200));
-}
-
-TEST_F(WithWindowManager, ClosingThroughTheFrameOnlyAsksTheProgram) {
-  const WindowHandle window = Open("closing", Bounds(60, 60, 300, 200));
-  ShowAndSettle(window);
-  const unsigned long xid = XWindowOf(window);
-
-  Shell("wmctrl -i -c " + Hex(xid));
-  WaitFor(window, EventKind::CloseRequested);
-
-  EXPECT_NE(Shell("xwininfo -id " + Hex(xid)).find("IsViewable"), std::string::npos);
 }
 
 // A message box asks for what a modal box has on a Linux desktop: a frame

@@ -1,25 +1,12 @@
 #include "display/screen/XTools.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace harbor::testing {
 
 namespace {
-
-std::string RunCapturing(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
-    output.append(buffer.data(), n);
-  if (pclose(pipe.release()) != 0) throw std::runtime_error(command + " failed:\n" + output);
-  return output;
-}
 
 // The text after "label:" in xwininfo's report (regular expressions are
 // avoided: GCC 12 warns about its own <regex> under the sanitizers).
@@ -82,8 +69,6 @@ Screenshot ReadXwd(const std::string& file) {
 
 }  // namespace
 
-std::string Shell(const std::string& command) { return RunCapturing(command + " 2>&1"); }
-
 // The X display names its windows by their X ids.
 unsigned long XWindowOf(WindowHandle window) { return window; }
 
@@ -117,7 +102,7 @@ unsigned long ParentOf(unsigned long xid) {
 }
 
 Screenshot Capture(unsigned long xid) {
-  return ReadXwd(RunCapturing("xwd -silent -id " + Hex(xid)));
+  return ReadXwd(OutputOf("xwd -silent -id " + Hex(xid)));
 }
 
 }  // namespace harbor::testing

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "display/screen/Screenshot.h"
+#include "display/screen/Shell.h"
 #include "harbor/display/Display.h"
 
 // What the X server says about our windows, asked through the public X
 // tools (xprop, xwininfo, xwd), apart from the code under test.
 namespace harbor::testing {
-
-// The command's output; throws std::runtime_error when it fails.
-std::string Shell(const std::string& command);
 
 // The X window behind one of the display's windows.
 unsigned long XWindowOf(WindowHandle window);
@@ -37,11 +36,6 @@ Geometry ScreenGeometry();
 // The window manager's frame around a client window, or the window itself.
 unsigned long ParentOf(unsigned long xid);
 
-struct Screenshot {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint32_t> Pixels;  // 0x00RRGGBB, rows top-down
-};
 // What the window shows on the screen now (xwd).
 Screenshot Capture(unsigned long xid);
 

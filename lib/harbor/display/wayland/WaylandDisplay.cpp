@@ -186,8 +186,15 @@ TimePoint WaylandDisplay::Now() { return std::chrono::steady_clock::now(); }
 // the described one at first, less the frame libdecor draws. That frame
 // shows, and so is known, only once first committed: the content then
 // gives it its room and is committed again.
+//
+// A window of fixed size keeps it whatever the compositor asks: outside
+// the maximised, full-screen and tiled states the size in
+// xdg_toplevel.configure is a suggestion, and sway suggests sizes beyond
+// a window's least and most (its `resize set` heeds only its own limits
+// for a floating window, and then centres the window in a larger frame).
 void WaylandDisplay::Configured(Window& window, const Toplevel::Configure& configure) {
-  const bool sized = configure.Content.Width > 0 && configure.Content.Height > 0;
+  const bool sized =
+      !window.Fixed && configure.Content.Width > 0 && configure.Content.Height > 0;
   if (sized && !configure.Maximized) window.Floating = configure.Content;
   TSize content = sized ? configure.Content : window.Floating;
   window.Role->Commit(content);
@@ -249,9 +256,15 @@ bool WaylandDisplay::WindowComing() const {
   });
 }
 
+// What the events were answered with as they came (acks of
+// xdg_surface.configure and their commits, pongs) goes out before the
+// program hears of them: the program may be busy a while with an event,
+// and the compositor holds a change that involves the window (its place,
+// its frame, the focus) until the window has answered it.
 std::optional<DisplayEvent> WaylandDisplay::WaitEvent(const WaitFor& wait) {
   for (;;) {
     if (!pending_.empty()) {
+      connection_.Flush();
       const DisplayEvent event = pending_.front();
       pending_.pop_front();
       return event;

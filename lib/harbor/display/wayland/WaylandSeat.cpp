@@ -51,24 +51,23 @@ int TakeNotches(double& distance) {
 struct WaylandSeat::Listeners {
   static WaylandSeat& Of(void* data) { return *static_cast<WaylandSeat*>(data); }
 
+  // The pointer coming over the window is a move to where it came, as on
+  // X11: the compositor sends no motion to the place it entered at, and a
+  // button pressed before the pointer moves again is pressed there.
   static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
                     wl_fixed_t x, wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
     seat.pointer_window_ = seat.target_.WindowOf(surface);
     if (!seat.pointer_window_) return;
     seat.cursor_.Show(pointer, serial);
-    seat.pointer_x_ = wl_fixed_to_int(x) * seat.scale_;
-    seat.pointer_y_ = wl_fixed_to_int(y) * seat.scale_;
+    seat.MovedTo(x, y);
   }
   static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     Of(data).pointer_window_.reset();
   }
   static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
-    if (!seat.pointer_window_) return;
-    seat.pointer_x_ = int(std::floor(wl_fixed_to_double(x) * seat.scale_));
-    seat.pointer_y_ = int(std::floor(wl_fixed_to_double(y) * seat.scale_));
-    seat.target_.Post(seat.AtPointer(EventKind::MouseMove));
+    if (seat.pointer_window_) seat.MovedTo(x, y);
   }
   static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t code,
                      std::uint32_t state) {
@@ -181,6 +180,14 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
     keyboard_ = nullptr;
     keyboard_window_.reset();
   }
+}
+
+// A place in the compositor's units, which may fall between two of them,
+// is the output pixel it falls in.
+void WaylandSeat::MovedTo(wl_fixed_t x, wl_fixed_t y) {
+  pointer_x_ = int(std::floor(wl_fixed_to_double(x) * scale_));
+  pointer_y_ = int(std::floor(wl_fixed_to_double(y) * scale_));
+  target_.Post(AtPointer(EventKind::MouseMove));
 }
 
 DisplayEvent WaylandSeat::AtPointer(EventKind kind) const {

@@ -40,6 +40,7 @@ class WaylandSeat {
  private:
   struct Listeners;
   void Capabilities(std::uint32_t capabilities);
+  void MovedTo(wl_fixed_t x, wl_fixed_t y);
   DisplayEvent AtPointer(EventKind kind) const;
 
   WaylandConnection& connection_;
