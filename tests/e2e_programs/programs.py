@@ -47,7 +47,7 @@ class Running:
         """The program's window named title in a Wayland compositor's tree,
         which holds it once it shows its first picture, as soon as sway has
         framed it: sway maps a window without a frame and frames it, moving
-        its content down, once SDL asks for a frame."""
+        its content down, once the window asks for a frame of sway's."""
 
         def titled():
             self.assert_running()

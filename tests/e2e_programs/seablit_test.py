@@ -34,14 +34,8 @@ def empty_folder(test):
 
 
 def renamed_copy(test, program, name):
-    """A copy of program called name, in a folder beside a link to the lib
-    folder next to program's, where it finds the display module as the
-    program does ($ORIGIN/../lib/...)."""
-    folder = empty_folder(test)
-    os.mkdir(os.path.join(folder, "bin"))
-    os.symlink(os.path.join(os.path.dirname(os.path.dirname(program)), "lib"),
-               os.path.join(folder, "lib"))
-    copy = os.path.join(folder, "bin", name)
+    """A copy of program called name, in a folder of its own."""
+    copy = os.path.join(empty_folder(test), name)
     shutil.copy(program, copy)
     return copy
 

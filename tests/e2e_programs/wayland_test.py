@@ -116,7 +116,7 @@ class MissingSea(unittest.TestCase):
         # the picture area its white picture; later ticks draw nothing
         # visible, and nothing else changes once the windows have settled:
         # sway maps a window without a frame and frames it, moving its
-        # content, when SDL asks for one.
+        # content, once the window has asked for a frame of sway's.
         def settled():
             now = wscreen.current(window), wscreen.current(box)
             framed = all(view["border"] == "normal" for view in now)
@@ -151,18 +151,8 @@ class MissingSea(unittest.TestCase):
     def test_enter_closes_the_box_and_leaves_the_window(self):
         program, window, box, _ = self.start()
 
-        # A virtual keyboard is new to the program each time; a key that
-        # comes before the program has taken the keyboard up is lost, so
-        # the key is pressed again until the box goes.
-        for _ in range(5):
-            wscreen.press("Return")
-            try:
-                xscreen.wait_for("the box to close", lambda: not wscreen.is_shown(box["id"]), 1.0)
-                break
-            except AssertionError:
-                continue
-        self.assertFalse(wscreen.is_shown(box["id"]), "Enter did not close the box")
-        program.assert_running()
+        wscreen.press("Return")
+        xscreen.wait_for("Enter to close the box", lambda: not wscreen.is_shown(box["id"]), 5.0)
         self.assertTrue(wscreen.is_shown(window["id"]))
         program.assert_running()
 

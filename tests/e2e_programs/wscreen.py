@@ -90,10 +90,12 @@ def close(pid):
 
 def press(key):
     """Types the key (an XKB name such as Return) into the focused window,
-    through a virtual keyboard. The key goes down a second after the
-    keyboard appears: SDL 2.26 crashes when a keyboard comes to it with a
-    key already down, so the program must have taken it up first."""
-    run("wtype", "-s", "1000", "-k", key)
+    through a virtual keyboard that exists only while wtype runs: the key
+    goes down a while after the keyboard appears and wtype stays a while
+    after, so that the program has taken the keyboard up (it learns of it
+    through the seat) before the key comes and keeps it until the key has
+    gone."""
+    run("wtype", "-s", "300", "-k", key, "-s", "200")
 
 
 def is_shown(view_id):
