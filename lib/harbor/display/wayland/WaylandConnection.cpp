@@ -1,7 +1,5 @@
 #include "harbor/display/wayland/WaylandConnection.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -174,17 +172,13 @@ std::pair<int, int> WaylandConnection::OutputSize() const {
 
 bool WaylandConnection::DispatchRead() { return wl_display_dispatch_pending(display_) >= 0; }
 
+// libwayland reads its socket without waiting, and takes finding nothing
+// there as no news: one system call, with no poll to ask first.
 bool WaylandConnection::DispatchWaiting() {
   while (wl_display_prepare_read(display_) != 0)
     if (wl_display_dispatch_pending(display_) < 0) return false;
   wl_display_flush(display_);
-  pollfd connection{wl_display_get_fd(display_), POLLIN, 0};
-  if (poll(&connection, 1, 0) > 0) {
-    if (wl_display_read_events(display_) < 0) return false;
-  } else {
-    wl_display_cancel_read(display_);
-  }
-  return DispatchRead();
+  return wl_display_read_events(display_) >= 0 && DispatchRead();
 }
 
 bool WaylandConnection::RoundTrip() { return wl_display_roundtrip(display_) >= 0; }
