@@ -1,17 +1,15 @@
-#!/usr/bin/python3
 """bmpcheck from the outside: what it prints, the PPM it writes, and the
 message alone on the last line of standard error when loading fails; and
 that it reads its file once, so that files which can be read only once
 (standard input, a named pipe) are described from the bytes it decoded.
 
-usage: bmpcheck_test.py BMPCHECK
-"""
+The environment names the program (BMPCHECK)."""
 
 import os
 import struct
 import subprocess
-import sys
 import tempfile
+import unittest
 
 
 def bmp24(width, height, rows_bottom_up):
@@ -121,21 +119,22 @@ def read_once_problems(bmpcheck, folder):
     return problems
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    bmpcheck = os.path.abspath(sys.argv[1])
-    failures = []
-    with tempfile.TemporaryDirectory() as folder:
-        folder = os.path.realpath(folder)
+class Bmpcheck(unittest.TestCase):
+    def setUp(self):
+        self.bmpcheck = os.environ.get("BMPCHECK")
+        self.assertTrue(self.bmpcheck, "the environment names no bmpcheck (BMPCHECK)")
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = os.path.realpath(folder.name)
+
+    def test_prints_the_picture_or_the_message_and_writes_its_pixels(self):
         for case in CASES:
-            failures += run_case(bmpcheck, folder, case)
-        failures += read_once_problems(bmpcheck, folder)
-    for failure in failures:
-        print("FAILED", failure)
-    print(f"{len(CASES) + 3} cases, {len(failures)} failures")
-    return 1 if failures else 0
+            with self.subTest(case[0]):
+                self.assertEqual(run_case(self.bmpcheck, self.folder, case), [])
+
+    def test_reads_files_that_can_be_read_once(self):
+        self.assertEqual(read_once_problems(self.bmpcheck, self.folder), [])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -4,7 +4,8 @@ their icons in the hicolor theme, the sample pictures, the manual pages
 (rendering without a warning) and the AppStream files (valid, launching the
 installed entries).
 
-usage: install_test.py BUILD_DIR   (run through tests/e2e/with-xvfb.sh)"""
+Run through tests/e2e/with-xvfb.sh; the environment names the build folder
+(SEA_BUILD_DIR) and the source tree (SEA_SOURCE_DIR)."""
 
 import configparser
 import filecmp
@@ -29,7 +30,7 @@ PROGRAMS = ("seablit", "seaslide")
 TITLES = {"seablit": "Движение судна", "seaslide": "Form1"}
 MANUAL_PAGES = {"seablit": 6, "seaslide": 6, "bmpcheck": 1}
 APPSTREAM_IDS = {program: f"org.example.seaships.{program}" for program in PROGRAMS}
-BUILD = None
+BUILD = os.environ.get("SEA_BUILD_DIR")
 
 
 def entry(destdir, program):
@@ -66,6 +67,8 @@ def visible_difference(actual, expected):
 class Installed(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not BUILD:
+            raise AssertionError("the environment names no build folder (SEA_BUILD_DIR)")
         cls.scratch = tempfile.TemporaryDirectory(prefix="seaships-install-")
         cls.destdir = cls.scratch.name
         done = subprocess.run(["cmake", "--install", BUILD, "--prefix", PREFIX],
@@ -185,5 +188,4 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD = sys.argv.pop(1)
     unittest.main()

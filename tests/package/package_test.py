@@ -6,7 +6,8 @@ entries say on a private X server, then purged, leaving nothing behind.
 
 Needs root, and a machine where the package is not installed already: exits
 77 (skipped) with the reason otherwise. Only one run at a time on a machine
-installs the package; others wait for it."""
+installs the package; others wait for it. The cases run through
+tests/support/python_tests.py, as every Python test's do."""
 
 import configparser
 import fcntl
@@ -16,8 +17,10 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_programs"))
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path[:0] = [os.path.join(TESTS, "e2e_programs"), os.path.join(TESTS, "support")]
 import programs  # noqa: E402
+import python_tests  # noqa: E402
 import scenes  # noqa: E402
 import xscreen  # noqa: E402
 
@@ -27,7 +30,6 @@ LOCK = "/run/lock/seaships-package-test.lock"
 LOCK_WAIT_SECONDS = 1800
 APT = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300"]
 APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-SKIPPED = 77
 
 
 def run(command, **options):
@@ -177,20 +179,18 @@ def hold_machine_lock():
 
 def main():
     if os.geteuid() != 0:
-        print("skipped: installing the package with apt-get needs root")
-        sys.exit(SKIPPED)
+        python_tests.skip_run("installing the package with apt-get needs root")
     lock = hold_machine_lock()
     if is_installed(PACKAGE):
-        print(f"skipped: {PACKAGE} is installed on this machine already, and the test "
-              "would remove it; remove it first (apt-get purge seaships)")
-        sys.exit(SKIPPED)
+        python_tests.skip_run(f"{PACKAGE} is installed on this machine already, and the test "
+                              "would remove it; remove it first (apt-get purge seaships)")
     try:
-        result = unittest.main(exit=False, verbosity=2).result
+        code = python_tests.run(unittest.defaultTestLoader.loadTestsFromTestCase(InstalledPackage))
     finally:
         # A failure halfway must not leave the package installed.
         purge_if_known()
         lock.close()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    sys.exit(code)
 
 
 if __name__ == "__main__":
