@@ -31,10 +31,14 @@ std::string FullPath(const std::string& file_name) {
   throw EFOpenError("Cannot open file \"" + FullPath(file_name) + "\". " + SystemErrorText(error));
 }
 
+// A named pipe opens once a writer has it open too, as for any program that
+// reads one: opened without waiting, it would read as empty when its writer
+// comes a moment later, as `(sleep 1; cat sea.bmp) > pipe` does.
 int OpenForReading(const std::string& file_name) {
-  // Not blocking lets a named pipe without a writer open at once instead of
-  // hanging the program; reads block again below.
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  int fd;
+  do {
+    fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowOpenError(file_name, errno);
   return fd;
 }
@@ -44,8 +48,6 @@ struct stat CheckReadable(int fd, const std::string& file_name) {
   if (::fstat(fd, &status) != 0) ThrowOpenError(file_name, errno);
   // Linux opens a folder for reading; only reading it would fail.
   if (S_ISDIR(status.st_mode)) ThrowOpenError(file_name, EISDIR);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowOpenError(file_name, errno);
   return status;
 }
 

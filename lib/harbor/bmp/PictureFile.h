@@ -17,6 +17,9 @@ namespace harbor::bmp {
 // nothing after it. So a file that is no picture costs its first bytes, data
 // after the picture is never read, and no buffer grows by copying.
 //
+// A named pipe is opened as any program opens one, waiting until a writer
+// has it open too.
+//
 // While it is open the file holds a read lease, so a file that another
 // program has open for writing is refused instead of being read
 // half-written, and a writer arriving meanwhile waits until we are done.
