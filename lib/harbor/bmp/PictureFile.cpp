@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <stdexcept>
 
 #include "SystemText.h"
 #include "harbor/core/Exceptions.h"
@@ -98,8 +97,12 @@ std::size_t PictureFile::ReadUpTo(std::uint8_t* into, std::size_t count) {
 }
 
 std::span<const std::uint8_t> PictureFile::Next(std::size_t count) {
-  if (count > next_.size()) throw std::length_error("PictureFile::Next: more than a table at once");
-  return {next_.data(), ReadUpTo(next_.data(), count)};
+  if (count > capacity_) {
+    // Not zeroed: every byte handed out is read into it first.
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    capacity_ = count;
+  }
+  return {buffer_.get(), ReadUpTo(buffer_.get(), count)};
 }
 
 bool PictureFile::Skip(std::uint64_t count) {
@@ -121,16 +124,6 @@ bool PictureFile::SkipByReading(std::uint64_t count) {
     count -= got;
   }
   return true;
-}
-
-std::span<const std::uint8_t> PictureFile::Rest(std::size_t count) {
-  // A regular file says how much it holds, so a short one costs no more
-  // than it has; a pipe or device has its bytes counted only as they come.
-  if (regular_)
-    count = std::size_t(std::min<std::uint64_t>(count, size_ - std::min(size_, position_)));
-  // Not zeroed: the pages the file doesn't fill are never touched.
-  rest_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-  return {rest_.get(), ReadUpTo(rest_.get(), count)};
 }
 
 }  // namespace harbor::bmp

@@ -53,8 +53,7 @@ namespace {
 void KeepIcon(const WindowParams& params, TBitmap& kept) {
   if (!params.HasIcon()) return;
   const TBitmap& icon = *params.Icon;
-  kept.Assign(icon.Width(), icon.Height(), {icon.PixelData().begin(), icon.PixelData().end()},
-              icon.Palette());
+  kept.Assign(icon.Width(), icon.Height(), icon.PixelData(), icon.Palette());
   kept.SetTransparentColor(icon.TransparentColor());
   kept.SetTransparent(icon.Transparent());
 }
