@@ -1,9 +1,9 @@
 #include "BmpRle.h"
 
 #include <algorithm>
-#include <array>
+#include <memory>
 
-#include "BmpPixels.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -50,67 +50,65 @@ class Pen {
   std::span<Pixel> picture_;
 };
 
-// Reads the stream from its source a piece at a time, never past the
-// bound: a stream cut short just stops. What a command needs is taken from
-// the piece in place; only a command that spans two pieces is copied.
-class Stream {
+// The longest command: an escape and an absolute run of 255 pixels of
+// RLE8 with its padding.
+constexpr std::size_t kLongestCommand = 2 + 256;
+
+// The stream read from its source into a buffer of its own, a piece at a
+// time and never past the bound. Each look holds at least the longest
+// command, or all the stream has left, so that a command never spans two
+// looks and the loop that decodes one keeps its place in registers.
+class Window {
  public:
-  Stream(ByteSource& source, std::size_t bound) : source_(source), left_(bound) {}
+  Window(ByteSource& source, std::size_t bound)
+      : source_(source),
+        left_(bound),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kCapacity)) {}
 
-  // The next two bytes (a command, or a delta's moves); false where the
-  // stream ends before them.
-  bool NextPair(std::uint8_t& first, std::uint8_t& second) {
-    if (end_ - at_ < 2) return NextPairAcross(first, second);
-    first = at_[0];
-    second = at_[1];
-    at_ += 2;
-    return true;
+  // The bytes not yet decoded.
+  std::span<const std::uint8_t> Look() {
+    if (end_ - begin_ < kLongestCommand && !HoldsTheRest()) Refill();
+    return {buffer_.get() + begin_, end_ - begin_};
   }
-
-  // The next count bytes (at most kMaxTake), fewer where the stream ends;
-  // valid until the next call.
-  static constexpr std::size_t kMaxTake = 256;
-  std::span<const std::uint8_t> Take(std::size_t count) {
-    if (std::size_t(end_ - at_) >= count) {
-      const std::span<const std::uint8_t> taken(at_, count);
-      at_ += count;
-      return taken;
-    }
-    return {spill_.data(), Copy(spill_.data(), count)};
-  }
+  // Whether the last look holds all the stream has left.
+  bool HoldsTheRest() const { return left_ == 0; }
+  // Marks count bytes of the last look decoded.
+  void Consume(std::size_t count) { begin_ += count; }
 
  private:
-  bool NextPairAcross(std::uint8_t& first, std::uint8_t& second) {
-    if (Copy(spill_.data(), 2) < 2) return false;
-    first = spill_[0];
-    second = spill_[1];
-    return true;
-  }
+  static constexpr std::size_t kCapacity = kPieceBytes + kLongestCommand;
 
-  std::size_t Copy(std::uint8_t* into, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count && (at_ < end_ || NextPiece())) {
-      const std::size_t taken = std::min(count - got, std::size_t(end_ - at_));
-      std::copy_n(at_, taken, into + got);
-      at_ += taken;
-      got += taken;
-    }
-    return got;
-  }
-
-  bool NextPiece() {
-    const std::span<const std::uint8_t> piece = source_.Next(std::min(kPieceBytes, left_));
-    left_ -= piece.size();
-    at_ = piece.data();
-    end_ = at_ + piece.size();
-    return !piece.empty();
+  void Refill() {
+    std::copy(buffer_.get() + begin_, buffer_.get() + end_, buffer_.get());
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t asked = std::min(kCapacity - end_, left_);
+    const std::span<const std::uint8_t> piece = source_.Next(asked);
+    std::copy_n(piece.data(), piece.size(), buffer_.get() + end_);
+    end_ += piece.size();
+    left_ = piece.size() < asked ? 0 : left_ - piece.size();
   }
 
   ByteSource& source_;
   std::size_t left_;
-  const std::uint8_t* at_ = nullptr;
-  const std::uint8_t* end_ = nullptr;
-  std::array<std::uint8_t, kMaxTake> spill_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+};
+
+// One look at the stream, read without ever passing its end.
+class Stream {
+ public:
+  explicit Stream(std::span<const std::uint8_t> data) : data_(data) {}
+  bool Has(std::size_t count) const { return data_.size() - position_ >= count; }
+  std::uint8_t Next() { return data_[position_++]; }
+  std::span<const std::uint8_t> Rest() const { return data_.subspan(position_); }
+  void Skip(std::size_t count) { position_ = std::min(data_.size(), position_ + count); }
+  std::size_t Position() const { return position_; }
+
+ private:
+  std::span<const std::uint8_t> data_;
+  std::size_t position_ = 0;
 };
 
 // The value of pixel i of a run: RLE4 runs alternate the two nibbles.
@@ -135,41 +133,50 @@ void EncodedRun(std::uint8_t count, std::uint8_t value, const ColorTable& colors
 template <RunKind kind>
 void AbsoluteRun(std::uint8_t count, const ColorTable& colors, Stream& stream, Pen& pen) {
   const std::size_t bytes = kind == RunKind::Rle8 ? count : (std::size_t(count) + 1) / 2;
-  const std::span<const std::uint8_t> taken = stream.Take(bytes + (bytes & 1));
-  const std::size_t data = std::min(taken.size(), bytes);
+  const auto data = stream.Rest().first(std::min(bytes, stream.Rest().size()));
   const std::int64_t present = kind == RunKind::Rle8
-                                   ? std::int64_t(data)
-                                   : std::min<std::int64_t>(count, std::int64_t(data) * 2);
+                                   ? std::int64_t(data.size())
+                                   : std::min<std::int64_t>(count, std::int64_t(data.size()) * 2);
   const std::span<Pixel> dst = pen.Claim(present);
   for (std::size_t i = 0; i < dst.size(); ++i) {
-    const std::uint8_t byte = taken[kind == RunKind::Rle8 ? i : i / 2];
+    const std::uint8_t byte = data[kind == RunKind::Rle8 ? i : i / 2];
     dst[i] = colors.Lookup[RunIndex<kind>(byte, i)];
   }
+  stream.Skip((bytes + 1) & ~std::size_t(1));
 }
 
 // The kind is a parameter of the code, so the loops for each carry no
 // test of it.
 template <RunKind kind>
-void Decode(const BmpInfo& info, const ColorTable& colors, Stream& stream,
+void Decode(const BmpInfo& info, const ColorTable& colors, Window& window,
             std::span<Pixel> picture) {
   Pen pen(info, picture);
-  std::uint8_t count = 0;
-  std::uint8_t value = 0;
-  while (pen.InPicture() && stream.NextPair(count, value)) {
-    if (count != kEscape) {
-      EncodedRun<kind>(count, value, colors, pen);
-    } else if (value == kEndOfLine) {
-      pen.EndLine();
-    } else if (value == kEndOfPicture) {
-      return;
-    } else if (value == kDelta) {
-      std::uint8_t dx = 0;
-      std::uint8_t dy = 0;
-      if (!stream.NextPair(dx, dy)) return;
-      pen.Move(dx, dy);
-    } else {
-      AbsoluteRun<kind>(value, colors, stream, pen);
+  for (;;) {
+    Stream stream(window.Look());
+    const bool rest = window.HoldsTheRest();
+    // Short of the longest command, the rest of the look waits for the
+    // next, unless there is no more.
+    const std::size_t needed = rest ? 2 : kLongestCommand;
+    while (pen.InPicture() && stream.Has(needed)) {
+      const std::uint8_t count = stream.Next();
+      const std::uint8_t value = stream.Next();
+      if (count != kEscape) {
+        EncodedRun<kind>(count, value, colors, pen);
+      } else if (value == kEndOfLine) {
+        pen.EndLine();
+      } else if (value == kEndOfPicture) {
+        return;
+      } else if (value == kDelta) {
+        if (!stream.Has(2)) return;
+        const std::uint8_t dx = stream.Next();
+        const std::uint8_t dy = stream.Next();
+        pen.Move(dx, dy);
+      } else {
+        AbsoluteRun<kind>(value, colors, stream, pen);
+      }
     }
+    if (rest || !pen.InPicture()) return;
+    window.Consume(stream.Position());
   }
 }
 
@@ -182,13 +189,13 @@ std::size_t RunLengthDataBound(const BmpInfo& info) {
 }
 
 PixelVector DecodeRunLength(const BmpInfo& info, const ColorTable& colors, ByteSource& source) {
-  PixelVector picture = UnsetPixels(info);
-  std::fill(picture.begin(), picture.end(), kWhitePixel);
-  Stream stream(source, RunLengthDataBound(info));
+  CheckPictureSize(info.Width, info.Height);
+  PixelVector picture(std::size_t(info.Width) * std::size_t(info.Height), kWhitePixel);
+  Window window(source, RunLengthDataBound(info));
   if (info.Compression == BmpCompression::Rle8)
-    Decode<RunKind::Rle8>(info, colors, stream, picture);
+    Decode<RunKind::Rle8>(info, colors, window, picture);
   else
-    Decode<RunKind::Rle4>(info, colors, stream, picture);
+    Decode<RunKind::Rle4>(info, colors, window, picture);
   return picture;
 }
 

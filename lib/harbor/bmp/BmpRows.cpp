@@ -4,8 +4,9 @@
 #include <optional>
 
 #include "BmpChannels.h"
-#include "BmpPixels.h"
 #include "BmpWideRows.h"
+#include "harbor/core/Prefault.h"
+#include "harbor/graphics/PictureSize.h"
 
 namespace harbor::bmp {
 namespace {
@@ -95,6 +96,20 @@ std::size_t Stride(const BmpInfo& info) {
   return (std::size_t(info.Width) * std::size_t(info.BitsPerPixel) + 31) / 32 * 4;
 }
 
+// The picture's pixels, unset: the rows are decoded into them in the
+// file's order, from the bottom row up as most files store them, so each
+// pixel is written once, decoded or white, with no fill of the whole
+// picture first.
+PixelVector UnsetPixels(const BmpInfo& info) {
+  CheckPictureSize(info.Width, info.Height);
+  const std::size_t count = std::size_t(info.Width) * std::size_t(info.Height);
+  PixelVector pixels;
+  pixels.reserve(count);
+  PrefaultForWriting(pixels.data(), count * sizeof(Pixel));
+  pixels.resize(count);
+  return pixels;
+}
+
 // The picture's row that a row stored at place `stored` in the file is.
 std::size_t PictureRow(const BmpInfo& info, std::size_t stored) {
   return info.RowOrder == BmpRowOrder::TopDown ? stored : std::size_t(info.Height) - 1 - stored;
@@ -112,8 +127,6 @@ PixelVector DecodeRows(const BmpInfo& info, const ColorTable& colors, ByteSource
   const RowDecoder decode = DecoderFor(info);
   const RowFormat format = FormatFor(info, colors, decode);
 
-  // The rows go into the picture in the file's order, from the bottom row
-  // up as most files store them.
   PixelVector picture = UnsetPixels(info);
   std::size_t stored = 0;  // rows decoded, in the file's order
   while (stored < height) {
