@@ -42,7 +42,7 @@ TEST(Application, ShowsTheMainFormActivatesItOnceAndEndsWithZeroWhenItIsClosed) 
   HeadlessDisplay::Options options;
   options.ActivateOn = HeadlessDisplay::Activation::ByTestOnly;
   options.Frame = {4, 20, 4, 4};
-  HeadlessDisplay display(options);
+  HeadlessDisplay display(ForTest(options));
   TApplication application(display, "/usr/bin/seatest");
   auto& form = application.CreateForm<TTestForm>(kPlainForm);
   EXPECT_EQ(form.Creations, 1);
@@ -76,7 +76,7 @@ TEST(Application, ShowsTheMainFormActivatesItOnceAndEndsWithZeroWhenItIsClosed) 
 }
 
 TEST(Application, TheWindowGoesWithTheApplicationObject) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   WindowHandle window = 0;
   {
     TApplication application(display, "t");
@@ -89,7 +89,7 @@ TEST(Application, TheWindowGoesWithTheApplicationObject) {
 }
 
 TEST(Application, AMinimisedStartActivatesNothingUntilTheUserRestoresTheWindow) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   auto& form = application.CreateForm<TTestForm>(kPlainForm);
   display.At(500ms, [&](HeadlessDisplay& d) {
@@ -125,7 +125,7 @@ TEST(Application, AWindowTheWindowManagerKeepsAsAnIconTicksAndActivatesWhenResto
     SCOPED_TRACE(name);
     HeadlessDisplay::Options options;
     options.StartIconic = true;
-    HeadlessDisplay display(options);
+    HeadlessDisplay display(ForTest(options));
     TApplication application(display, "t");
     auto& form = application.CreateForm<TTestForm>(form_with_timer);
     display.At(1050ms, [&](HeadlessDisplay& d) {
@@ -144,7 +144,7 @@ TEST(Application, AWindowTheWindowManagerKeepsAsAnIconTicksAndActivatesWhenResto
 }
 
 TEST(Application, ASignalEndsTheLoopWithoutClosingTheForm) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   auto& form = application.CreateForm<TTestForm>(kPlainForm);
   display.At(100ms, [](HeadlessDisplay& d) { d.Post(DisplayEvent{EventKind::Quit}); });
@@ -154,7 +154,7 @@ TEST(Application, ASignalEndsTheLoopWithoutClosingTheForm) {
 }
 
 TEST(Application, LosingTheDisplayEndsWithANonZeroCode) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   application.CreateForm<TTestForm>(kPlainForm);
   display.At(100ms, [](HeadlessDisplay& d) { d.Post(DisplayEvent{EventKind::DisplayLost}); });
@@ -162,7 +162,7 @@ TEST(Application, LosingTheDisplayEndsWithANonZeroCode) {
 }
 
 TEST(FailureBox, IsModalOverTheMainFormAndTheMainFormTakesNoInputWhileItIsUp) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "/usr/bin/seatest");
   auto& form = application.CreateForm<TTestForm>(kPlainForm);
   form.OnActivated = [] { throw EFOpenError("Cannot open file \"/x/sea.bmp\". No such file or directory"); };
@@ -216,7 +216,7 @@ TEST(FailureBox, ItsTextAlsoGoesToStandardErrorAsOneLine) {
 TEST(Application, ItsWindowsShowItsIconAndNoneWithoutOne) {
   for (const bool with_icon : {true, false}) {
     SCOPED_TRACE(with_icon ? "with an icon" : "without one");
-    HeadlessDisplay display;
+    HeadlessDisplay display{ForTest()};
     TApplication application(display, "/usr/bin/seatest");
     if (with_icon) {
       application.Icon().SetSize(3, 2);
@@ -254,7 +254,7 @@ TEST(FailureBox, TheKeysOfAMessageBoxDismissIt) {
                         {"F4 alone", Key::F4, false, false},  {"Tab", Key::Tab, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessDisplay display;
+    HeadlessDisplay display{ForTest()};
     TApplication application(display, "t");
     auto& form = application.CreateForm<TTestForm>(kPlainForm);
     form.OnActivated = [] { throw EReadError(); };
@@ -276,7 +276,7 @@ TEST(FailureBox, TheKeysOfAMessageBoxDismissIt) {
 }
 
 TEST(FailureBox, AClickOnOkDismissesItButAPressDraggedOffTheButtonDoesNot) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   auto& form = application.CreateForm<TTestForm>(kPlainForm);
   form.OnActivated = [] { throw EReadError(); };
@@ -315,7 +315,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(FailureBox, FillsTheClientItIsGivenWhenTheWindowManagerResizesIt) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   auto& form = application.CreateForm<TTestForm>(kPlainForm);
   form.OnActivated = [] { throw EReadError(); };
@@ -357,7 +357,7 @@ TEST(Application, TheKeyboardsCloseCommandClosesTheWindowWhereNoWindowManagerTak
                         {"Alt+Escape", Key::Escape, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessDisplay display;
+    HeadlessDisplay display{ForTest()};
     TApplication application(display, "t");
     auto& form = application.CreateForm<TTestForm>(kPlainForm);
     display.At(100ms, [&](HeadlessDisplay& d) {

@@ -40,7 +40,7 @@ constexpr const char* kTwoImages = R"(Form1: TTestForm
 )";
 
 struct FormRun {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application{display, "t"};
   TTestForm& form;
   explicit FormRun(const char* description = kTwoImages)
@@ -201,7 +201,7 @@ TEST(Form, ScaledControlsFollowTheMeasuredFontHeight) {
   for (const Case& c : cases) {
     HeadlessDisplay::Options options;
     options.PixelsPerInch = c.ppi;
-    HeadlessDisplay display(options);
+    HeadlessDisplay display(ForTest(options));
     TApplication application(display, "t");
     auto& form = application.CreateForm<TTestForm>(R"(Form1: TTestForm
   Width = 372

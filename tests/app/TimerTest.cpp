@@ -22,7 +22,7 @@ std::vector<Milliseconds> Every(int step, int count, int from) {
 }
 
 struct TimerRun {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application{display, "/bin/test"};
   TTestForm& form;
 

@@ -4,6 +4,7 @@
 #include "Program.h"
 #include "SceneFixture.h"
 #include "ProgramIcons.h"
+#include "support/PipeWriter.h"
 #include "support/PixelMatch.h"
 
 namespace harbor::testing {
@@ -156,6 +157,30 @@ TEST(Seablit, AnEmptySeaFileIsNoErrorAndLeavesTheAreaWhite) {
   run.RunUntil(2100ms);
   EXPECT_TRUE(run.Messages.empty());
   EXPECT_EQ(form.SeaBitmap->Width(), 0);
+}
+
+// Another program may hand seablit its sea through a named pipe, and start
+// writing to it after seablit opened it or before.
+TEST(Seablit, ReadsTheSeaFromANamedPipeWhetherItsWriterComesLateOrIsThereFirst) {
+  const std::pair<const char*, PipeWriter::Comes> cases[] = {
+      {"writer comes late", PipeWriter::Comes::Late},
+      {"writer there first", PipeWriter::Comes::First}};
+  for (const auto& [name, comes] : cases) {
+    SCOPED_TRACE(name);
+    SeablitRun run;
+    const PixelPicture sea = Sea(60, 40), ship = Ship();
+    run.WritePicture("ship.bmp", ship);
+    PipeWriter writer(run.folder / "sea.bmp", Bmp24(sea.Width, sea.Height, sea.Pixels()), comes);
+    TForm1& form = run.Start();
+    run.display.At(75ms, [&](HeadlessDisplay&) {
+      EXPECT_TRUE(Shows(run.Screen(), [&](int x, int y) {
+        return ExpectedPixel(sea, ship, kImage1, form.ShipX, x, y);
+      }));
+    });
+    run.RunUntil(100ms);
+    EXPECT_TRUE(writer.Wrote());
+    EXPECT_TRUE(run.Messages.empty());
+  }
 }
 
 TEST(Seablit, OnADisplayWhoseFontMeasuresSixteenTheAreaGrowsAndTheShipRunsFurther) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "support/BmpWriter.h"
 #include "support/ScreenCheck.h"
 #include "support/TempDir.h"
+#include "support/TestDisplay.h"
 
 namespace harbor::testing {
 
@@ -57,7 +59,7 @@ inline PixelPicture Ship(int width = 20, int height = 10) {
 // seablit in a folder of its own, on a headless display.
 class SeablitRun {
  public:
-  explicit SeablitRun(HeadlessDisplay::Options options = {}) : display(options) {
+  explicit SeablitRun(HeadlessDisplay::Options options = {}) : display(ForTest(options)) {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
   }
@@ -85,8 +87,9 @@ class SeablitRun {
     return application->Run(start);
   }
   // Runs a check after each tick and its repaint, until it says stop.
-  void AfterEachTick(std::function<bool(int tick)> check) {
-    testing::AfterEachTick(display, 50ms, std::move(check));
+  void AfterEachTick(std::function<bool(int tick)> check,
+                     std::source_location where = std::source_location::current()) {
+    testing::AfterEachTick(display, 50ms, std::move(check), where);
   }
   const TBitmap& Screen() const { return display.Window(form->Handle()).Screen; }
 

@@ -1,7 +1,8 @@
 // Reading a file takes only what its picture needs: a file that is no
 // picture is refused after its first bytes, data after the picture is never
-// read, and the memory taken is the picture's own whatever the file's
-// length. Loads with a limit run in a child process whose address space may
+// read, and the memory taken is the picture's own pixels and a small
+// constant, whatever the file's length and whatever the picture's rows
+// take in it. Loads with a limit run in a child process whose address space may
 // grow only so far, so that a reader taking more fails there, at once and
 // the same way every time, instead of slowing the test down.
 
@@ -55,8 +56,9 @@ constexpr bool kCanLimitAddressSpace = false;
 constexpr bool kCanLimitAddressSpace = true;
 #endif
 
-// What a load may take beyond the picture's own memory.
-constexpr std::size_t kSmallConstant = std::size_t(16) << 20;
+// What a load may take beyond the picture's own pixels: less than the
+// rows of any large picture below take in its file.
+constexpr std::size_t kSmallConstant = std::size_t(4) << 20;
 // Far more than any picture's rows, and more than the 1 GiB a reader that
 // reads whole files would stop at.
 constexpr std::uintmax_t kLargeTail = std::uintmax_t(3) << 30;
@@ -131,7 +133,7 @@ struct LimitCase {
   const char* name;
   // Makes the file and gives the picture it holds, if any.
   std::optional<Picture> (*make)(const fs::path& file);
-  std::size_t own_bytes;  // the picture's pixel data and pixels
+  std::size_t own_bytes;  // the picture's pixels
   const char* outcome;
 };
 
@@ -167,7 +169,7 @@ const LimitCase kLimitCases[] = {
        const Picture picture = Hashed(2, 2);
        return WithLargeTail(file, Bmp24(2, 2, picture.pixels), picture);
      },
-     64, "2 x 2"},
+     2 * 2 * 4, "2 x 2"},
     {"run_length_picture_with_a_large_tail",
      [](const fs::path& file) {
        BmpLayout layout;
@@ -177,7 +179,7 @@ const LimitCase kLimitCases[] = {
        const Picture picture{4, 2, {0x708090, 0x708090, 0x708090, 0x708090, 0x405060, 0x405060, 0x405060, 0x405060}};
        return WithLargeTail(file, BuildBmp(layout), picture);
      },
-     64, "4 x 2"},
+     4 * 2 * 4, "4 x 2"},
     {"picture_of_four_megabytes_with_a_large_tail",
      [](const fs::path& file) {
        const Picture picture = Hashed(1024, 1024);
@@ -186,7 +188,7 @@ const LimitCase kLimitCases[] = {
        layout.pixels = PackRows(32, 1024, picture.pixels);
        return WithLargeTail(file, BuildBmp(layout), picture);
      },
-     std::size_t(8) << 20, "1024 x 1024"},
+     std::size_t(4) << 20, "1024 x 1024"},
 };
 
 class BmpMemoryLimit : public ::testing::TestWithParam<LimitCase> {};
@@ -202,6 +204,115 @@ TEST_P(BmpMemoryLimit, TakesThePicturesOwnMemoryAndASmallConstant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpMemoryLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures of some tens of megabytes, whose rows take more in the file than
+// the small constant: a reader that holds them whole before decoding them
+// runs out. Their files are written a row at a time and their pixels
+// checked against a function, so that the test frees no large block before
+// the load, which the load could take again without growing the address
+// space.
+constexpr int kLargeWidth = 2560;
+constexpr int kLargeHeight = 2048;
+
+std::uint8_t LargeIndex(int x, int y) {
+  return std::uint8_t(Hash(std::uint32_t(y * kLargeWidth + x)));
+}
+
+Pixel LargeColor(int x, int y) {
+  static const std::vector<Pixel> table = DistinctColors(256);
+  return table[LargeIndex(x, y)];
+}
+
+struct LargeCase {
+  const char* name;
+  std::uint16_t bits_per_pixel;
+  std::uint32_t compression;
+  // Appends the bytes of the row of the picture stored at y (0 the bottom
+  // row); after the last row, for y == -1, what ends the pixel data.
+  void (*row)(int y, Bytes& out);
+  Pixel (*expected)(int x, int y);
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const LargeCase kLargeCases[] = {
+    {"bits_24", 24, 0,
+     [](int stored, Bytes& out) {
+       for (int x = 0; stored >= 0 && x < kLargeWidth; ++x) {
+         const Pixel pixel = Hash(std::uint32_t(kLargeHeight - 1 - stored) * kLargeWidth + x);
+         out.insert(out.end(),
+                    {std::uint8_t(pixel), std::uint8_t(pixel >> 8), std::uint8_t(pixel >> 16)});
+       }
+     },
+     [](int x, int y) { return Hash(std::uint32_t(y * kLargeWidth + x)) & 0x00FFFFFF; }},
+    {"bits_8_with_a_colour_table", 8, 0,
+     [](int stored, Bytes& out) {
+       for (int x = 0; stored >= 0 && x < kLargeWidth; ++x)
+         out.push_back(LargeIndex(x, kLargeHeight - 1 - stored));
+     },
+     LargeColor},
+    // Runs of one pixel each: two bytes a pixel.
+    {"run_length_8", 8, 1,
+     [](int stored, Bytes& out) {
+       if (stored < 0) {
+         out.insert(out.end(), {0, 1});
+         return;
+       }
+       for (int x = 0; x < kLargeWidth; ++x)
+         out.insert(out.end(), {1, LargeIndex(x, kLargeHeight - 1 - stored)});
+       out.insert(out.end(), {0, 0});
+     },
+     LargeColor},
+};
+
+void WriteLarge(const fs::path& file, const LargeCase& c) {
+  BmpLayout layout;
+  layout.width = kLargeWidth, layout.height = kLargeHeight;
+  layout.bits_per_pixel = c.bits_per_pixel, layout.compression = c.compression;
+  if (c.bits_per_pixel == 8) layout.color_table = DistinctColors(256);
+  std::ofstream out(file, std::ios::binary);
+  const Bytes headers = BuildBmp(layout);
+  out.write(reinterpret_cast<const char*>(headers.data()), std::streamsize(headers.size()));
+  Bytes row;
+  for (int stored = 0; stored <= kLargeHeight; ++stored) {
+    row.clear();
+    c.row(stored < kLargeHeight ? stored : -1, row);
+    row.resize(c.compression == 0 ? (row.size() + 3) / 4 * 4 : row.size(), 0);
+    out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
+  }
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+// How loading ended: the picture's size and the first pixel that differs
+// from expected, if one does, or the failure's message.
+std::string LoadedAs(const std::string& file, Pixel (*expected)(int x, int y)) {
+  TBitmap picture;
+  try {
+    LoadFromFile(picture, file);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  const auto shown = Shows(picture, expected);
+  return std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()) +
+         (shown ? "" : std::string(", ") + shown.message());
+}
+
+class BmpLargePicture : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(BmpLargePicture, IsDecodedAsItIsReadWithinThePicturesOwnMemory) {
+  const LargeCase& c = GetParam();
+  TempDir dir;
+  const std::string file = (dir / "sea.bmp").string();
+  WriteLarge(file, c);
+  const std::size_t pixel_bytes = std::size_t(kLargeWidth) * kLargeHeight * sizeof(Pixel);
+  EXPECT_EQ(WithAddressSpaceLimit(kSmallConstant + pixel_bytes, [&] { return LoadedAs(file, c.expected); }),
+            "2560 x 2048");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpLargePicture, ::testing::ValuesIn(kLargeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe gives its bytes once and in order, so what the reader leaves in it

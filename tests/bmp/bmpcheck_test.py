@@ -1,17 +1,18 @@
-#!/usr/bin/python3
 """bmpcheck from the outside: what it prints, the PPM it writes, and the
 message alone on the last line of standard error when loading fails; and
 that it reads its file once, so that files which can be read only once
-(standard input, a named pipe) are described from the bytes it decoded.
+(standard input, a named pipe) are described from the bytes it decoded,
+and that it waits for a named pipe's writer as any program does.
 
-usage: bmpcheck_test.py BMPCHECK
-"""
+The environment names the program (BMPCHECK)."""
 
+import errno
 import os
 import struct
 import subprocess
-import sys
 import tempfile
+import time
+import unittest
 
 
 def bmp24(width, height, rows_bottom_up):
@@ -121,21 +122,68 @@ def read_once_problems(bmpcheck, folder):
     return problems
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    bmpcheck = os.path.abspath(sys.argv[1])
-    failures = []
-    with tempfile.TemporaryDirectory() as folder:
-        folder = os.path.realpath(folder)
+def late_writer_problems(bmpcheck, folder):
+    """A named pipe that bmpcheck opens before its writer does, as with
+    `(sleep 1; cat picture.bmp > pipe.bmp) & bmpcheck pipe.bmp`: the writer
+    opens it once bmpcheck has (or waits in open), writes the picture and
+    closes it."""
+    fifo = os.path.join(folder, "late.bmp")
+    ppm = os.path.join(folder, "late.ppm")
+    os.mkfifo(fifo)
+    process = subprocess.Popen([bmpcheck, "late.bmp", ppm], cwd=folder, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    try:
+        deadline = time.monotonic() + LIMIT_SECONDS
+        writer = None
+        while writer is None and process.poll() is None and time.monotonic() < deadline:
+            try:
+                # Without a reader, opening for writing alone fails at once.
+                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError as error:
+                if error.errno != errno.ENXIO:
+                    raise
+                time.sleep(0.01)
+        if writer is not None:
+            try:
+                os.write(writer, TWO_BY_TWO)
+            except BrokenPipeError:
+                pass
+            finally:
+                os.close(writer)
+        stdout, stderr = process.communicate(timeout=LIMIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return [f"did not end within {LIMIT_SECONDS} s"]
+    if process.returncode != 0:
+        return [f"exit code {process.returncode}: {stderr.decode().strip()}"]
+    line = stdout.decode().strip()
+    with open(ppm, "rb") as written:
+        got = written.read()
+    if line != TWO_BY_TWO_LINE or got != TWO_BY_TWO_PPM:
+        return [f"printed '{line}' and wrote {got!r}"]
+    return []
+
+
+class Bmpcheck(unittest.TestCase):
+    def setUp(self):
+        self.bmpcheck = os.environ.get("BMPCHECK")
+        self.assertTrue(self.bmpcheck, "the environment names no bmpcheck (BMPCHECK)")
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = os.path.realpath(folder.name)
+
+    def test_prints_the_picture_or_the_message_and_writes_its_pixels(self):
         for case in CASES:
-            failures += run_case(bmpcheck, folder, case)
-        failures += read_once_problems(bmpcheck, folder)
-    for failure in failures:
-        print("FAILED", failure)
-    print(f"{len(CASES) + 3} cases, {len(failures)} failures")
-    return 1 if failures else 0
+            with self.subTest(case[0]):
+                self.assertEqual(run_case(self.bmpcheck, self.folder, case), [])
+
+    def test_reads_files_that_can_be_read_once(self):
+        self.assertEqual(read_once_problems(self.bmpcheck, self.folder), [])
+
+    def test_waits_for_a_named_pipes_writer_that_comes_late(self):
+        self.assertEqual(late_writer_problems(self.bmpcheck, self.folder), [])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Holds the reader against two independent BMP encoders and decoders.
 
 Pictures are written by ImageMagick's convert and by Pillow in every BMP form
@@ -10,8 +9,8 @@ Neither tool writes info headers of other sizes than Windows' nor OS/2 2.x's
 64-byte header, so such files are made here from the tools' 40-byte ones by
 giving them a longer header, and held against a tool that reads them.
 
-usage: encoders_test.py BMPCHECK
-Fails (never skips) when convert or Pillow is missing.
+The environment names bmpcheck (BMPCHECK). Fails (never skips) when
+convert or Pillow is missing.
 """
 
 import os
@@ -20,6 +19,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unittest
 
 try:
     from PIL import Image
@@ -234,30 +234,46 @@ def check_longer_header(case, sources, bmpcheck, folder):
     return check(name, path, form, decode, bmpcheck, folder)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    bmpcheck = sys.argv[1]
-    failures = []
-    with tempfile.TemporaryDirectory() as folder:
-        sources = make_sources(folder)
+class Encoders(unittest.TestCase):
+    """Each case: the file has the form it is about, and we decode it as the
+    tool that wrote it (or the tool that reads it) does."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.folder = cls.scratch.name
+        cls.sources = make_sources(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def setUp(self):
+        self.bmpcheck = os.environ.get("BMPCHECK")
+        self.assertTrue(self.bmpcheck, "the environment names no bmpcheck (BMPCHECK)")
+
+    def test_imagemagick_pictures(self):
         for name, source, arguments, prefix, form in IMAGEMAGICK_CASES:
-            path = os.path.join(folder, name + ".bmp")
-            encode_imagemagick(sources[source], arguments, prefix, path)
-            failures.append(check(name, path, form, decode_imagemagick, bmpcheck, folder))
+            with self.subTest(name):
+                path = os.path.join(self.folder, name + ".bmp")
+                encode_imagemagick(self.sources[source], arguments, prefix, path)
+                self.assertIsNone(check(name, path, form, decode_imagemagick, self.bmpcheck,
+                                        self.folder))
+
+    def test_pillow_pictures(self):
         for name, source, mode, form in PILLOW_CASES:
-            path = os.path.join(folder, name + ".bmp")
-            encode_pillow(sources[source], mode, path)
-            failures.append(check(name, path, form, decode_pillow, bmpcheck, folder))
+            with self.subTest(name):
+                path = os.path.join(self.folder, name + ".bmp")
+                encode_pillow(self.sources[source], mode, path)
+                self.assertIsNone(check(name, path, form, decode_pillow, self.bmpcheck,
+                                        self.folder))
+
+    def test_pictures_given_longer_headers(self):
         for case in LONGER_HEADER_CASES:
-            failures.append(check_longer_header(case, sources, bmpcheck, folder))
-    failures = [f for f in failures if f]
-    for failure in failures:
-        print("FAILED", failure)
-    cases = len(IMAGEMAGICK_CASES) + len(PILLOW_CASES) + len(LONGER_HEADER_CASES)
-    print(f"{cases - len(failures)} of {cases} pictures decode as their encoders decode them")
-    return 1 if failures else 0
+            with self.subTest(case[0]):
+                self.assertIsNone(check_longer_header(case, self.sources, self.bmpcheck,
+                                                      self.folder))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

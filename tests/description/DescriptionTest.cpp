@@ -61,7 +61,7 @@ TEST(Description, NamesTheFileAndLineOfWhatItCannotRead) {
 }
 
 std::string FormError(const std::string& description) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   try {
     application.CreateForm<TTestForm>(description);
@@ -106,7 +106,7 @@ TEST(FormReader, RejectsWhatTheProgramDoesNotKnowNamingTheLine) {
 }
 
 TEST(FormReader, TakesTheDefaultsForWhatIsNotGiven) {
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");
   auto& form = application.CreateForm<TTestForm>("Form1: TTestForm\n  Image1: TImage\n");
   EXPECT_EQ(form.BorderStyle(), TBorderStyle::bsSizeable);

@@ -4,7 +4,8 @@ their icons in the hicolor theme, the sample pictures, the manual pages
 (rendering without a warning) and the AppStream files (valid, launching the
 installed entries).
 
-usage: install_test.py BUILD_DIR   (run through tests/e2e/with-xvfb.sh)"""
+Run through tests/e2e/with-xvfb.sh; the environment names the build folder
+(SEA_BUILD_DIR) and the source tree (SEA_SOURCE_DIR)."""
 
 import configparser
 import filecmp
@@ -35,7 +36,7 @@ MANUAL_PAGES = {"seablit": 6, "seaslide": 6, "bmpcheck": 1}
 APPSTREAM_IDS = {program: program for program in PROGRAMS}
 APPSTREAM_EXPECTED = "cid-desktopapp-is-not-rdns"
 SOURCE = os.environ.get("SEA_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = None
+BUILD = os.environ.get("SEA_BUILD_DIR")
 
 
 def entry(destdir, program):
@@ -72,6 +73,8 @@ def icon_distance(first, second):
 class Installed(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not BUILD:
+            raise AssertionError("the environment names no build folder (SEA_BUILD_DIR)")
         cls.scratch = tempfile.TemporaryDirectory(prefix="seaships-install-")
         cls.destdir = cls.scratch.name
         done = subprocess.run(["cmake", "--install", BUILD, "--prefix", PREFIX],
@@ -238,5 +241,4 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD = sys.argv.pop(1)
     unittest.main()

@@ -17,6 +17,7 @@ import unittest
 from PIL import Image
 
 import programs
+import python_tests
 import scenes
 import seablit_test
 import seaslide_test
@@ -210,8 +211,9 @@ class Signals(unittest.TestCase):
                     self.assertEqual(program.outcome(timeout=5.0), (0, ""))
 
 
-@unittest.skipUnless(ON_SWAY and os.environ.get("SEA_E2E_STOP_COMPOSITOR") == "yes",
-                     "stops the compositor: run alone through tests/e2e/with-sway.sh")
+@python_tests.runs_elsewhere_unless(
+    ON_SWAY and os.environ.get("SEA_E2E_STOP_COMPOSITOR") == "yes",
+    "stops the compositor: e2e_wayland_compositor_lost runs it alone")
 class CompositorLost(unittest.TestCase):
     def test_both_programs_end_with_1_and_one_line(self):
         running = [(programs.start(self, "seablit", scenes.ASSETS), BLIT_TITLE),

@@ -169,4 +169,4 @@ class CompositorLost(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    python_tests.main()
+    unittest.main()

@@ -18,6 +18,7 @@ import time
 import unittest
 
 import programs
+import python_tests
 import scenes
 import xscreen
 
@@ -92,7 +93,10 @@ def bring_up(test, window):
     xscreen.wait_for("the window on the screen", lambda: xscreen.is_mapped(window), 5.0)
 
 
-@unittest.skipUnless(RULES in ("iconic", "other-desktop"), "needs a rule that keeps windows away")
+@python_tests.runs_elsewhere_unless(
+    RULES in ("iconic", "other-desktop"),
+    "e2e_window_rules_iconic and e2e_window_rules_other-desktop run it, under a rule that keeps "
+    "windows away")
 class KeptAway(unittest.TestCase):
     """A window the window manager keeps as an icon or on another workspace."""
 
@@ -179,7 +183,8 @@ class KeptAway(unittest.TestCase):
         self.assertGreaterEqual(x, -scene.ship_width)
 
 
-@unittest.skipUnless(RULES == "maximized", "needs the rule that maximises windows")
+@python_tests.runs_elsewhere_unless(
+    RULES == "maximized", "e2e_window_rules_maximized runs it, under the rule that maximises windows")
 class MaximizedAtStart(unittest.TestCase):
     def test_restoring_gives_the_described_outer_size(self):
         for make_program in (seablit, seaslide):

@@ -89,4 +89,4 @@ class UndrawableScreen(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    python_tests.main()
+    unittest.main()

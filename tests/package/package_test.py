@@ -10,7 +10,8 @@ it looks whether anything of ours is installed until after it has purged
 what it installed, so no person's apt-get or dpkg can come in between; it
 installs only where neither the package nor any file of it is there (and is
 skipped, status 77, otherwise, or without root); and it purges only what it
-installed itself."""
+installed itself. The cases run through tests/support/python_tests.py, as
+every Python test's do."""
 
 import configparser
 import fcntl
@@ -21,9 +22,11 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_programs"))
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path[:0] = [os.path.join(TESTS, "e2e_programs"), os.path.join(TESTS, "support")]
 from commands import run  # noqa: E402
 import programs  # noqa: E402
+import python_tests  # noqa: E402
 import scenes  # noqa: E402
 import xscreen  # noqa: E402
 
@@ -37,7 +40,6 @@ DPKG_LOCK = "/var/lib/dpkg/lock-frontend"
 LOCK_WAIT_SECONDS = 600
 DPKG = ["dpkg"]
 DPKG_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive", DPKG_FRONTEND_LOCKED="1")
-SKIPPED = 77
 DEB = None
 
 
@@ -215,21 +217,20 @@ class InstalledPackage(unittest.TestCase):
 def main():
     global INSTALLATION
     if os.geteuid() != 0:
-        print("skipped: installing the package needs root")
-        sys.exit(SKIPPED)
+        python_tests.skip_run("installing the package needs root")
     (deb,) = glob.glob(os.path.join(os.path.abspath(sys.argv.pop(1)), f"{PACKAGE}_*.deb"))
     INSTALLATION = Installation(deb)
     try:
         INSTALLATION.hold_dpkg_lock()
         INSTALLATION.check_nothing_of_ours_is_here()
-        result = unittest.main(exit=False, verbosity=2, failfast=True).result
+        code = python_tests.run(
+            unittest.defaultTestLoader.loadTestsFromTestCase(InstalledPackage))
     except Skip as reason:
-        print(f"skipped: {reason}")
-        sys.exit(SKIPPED)
+        python_tests.skip_run(str(reason))
     finally:
         # A failure halfway must not leave what this run installed.
         INSTALLATION.release()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    sys.exit(code)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 #include "Program.h"
 #include "ProgramIcons.h"
@@ -15,6 +16,7 @@
 #include "support/PixelMatch.h"
 #include "support/ScreenCheck.h"
 #include "support/TempDir.h"
+#include "support/TestDisplay.h"
 
 namespace harbor::testing {
 namespace {
@@ -55,7 +57,7 @@ RawPicture ReadRaw24(std::span<const std::uint8_t> bmp) {
 // seaslide in an empty folder of its own, on a headless display.
 class SeaslideRun {
  public:
-  explicit SeaslideRun(HeadlessDisplay::Options options = {}) : display(options) {
+  explicit SeaslideRun(HeadlessDisplay::Options options = {}) : display(ForTest(options)) {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     application.emplace(display, "/usr/bin/seaslide");
@@ -65,8 +67,9 @@ class SeaslideRun {
 
   // Runs check halfway between the ticks, after each tick's repaint, while
   // it asks for more.
-  void AfterEachTick(std::function<bool(int tick)> check) {
-    testing::AfterEachTick(display, 300ms, std::move(check));
+  void AfterEachTick(std::function<bool(int tick)> check,
+                     std::source_location where = std::source_location::current()) {
+    testing::AfterEachTick(display, 300ms, std::move(check), where);
   }
   int RunUntil(Milliseconds end) {
     display.EndAt(end);
@@ -200,7 +203,7 @@ TEST(Seaslide, RunsFromAnEmptyFolderToExitCodeZero) {
   TempDir empty;
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(empty.Path());
-  HeadlessDisplay display;
+  HeadlessDisplay display{ForTest()};
   display.At(1000ms, [](HeadlessDisplay& d) {
     const WindowHandle window = d.Windows().front();
     EXPECT_EQ(d.Window(window).Params.Caption, "Form1");

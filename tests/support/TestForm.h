@@ -12,6 +12,7 @@
 #include "harbor/description/FormReader.h"
 #include "harbor/app/Image.h"
 #include "harbor/app/Timer.h"
+#include "support/TestDisplay.h"
 
 namespace harbor::testing {
 

@@ -25,12 +25,10 @@ BmpInfo ReadInfo(bmp::ByteSource& source) {
 }
 
 // The rows begin at the file header's offset unless that points back into
-// what was already read; only as much is read as the picture can use.
-std::span<const std::uint8_t> ReadPixelData(bmp::ByteSource& source, const BmpInfo& info,
-                                            std::uint32_t offset) {
+// what was already read; false when the file ends before them.
+bool SkipToRows(bmp::ByteSource& source, std::uint32_t offset) {
   const std::uint64_t tables_end = source.Position();
-  if (offset > tables_end && !source.Skip(offset - tables_end)) return {};
-  return source.Rest(IsRunLength(info) ? bmp::RunLengthDataBound(info) : bmp::RowDataSize(info));
+  return offset <= tables_end || source.Skip(offset - tables_end);
 }
 
 std::optional<BmpPicture> Decode(bmp::ByteSource& source) {
@@ -39,12 +37,14 @@ std::optional<BmpPicture> Decode(bmp::ByteSource& source) {
   BmpPicture picture;
   picture.Info = ReadInfo(source);
   const bmp::ColorTable colors = bmp::ReadColorTable(source, picture.Info);
-  const auto data = ReadPixelData(source, picture.Info, file_header->PixelOffset);
+  // A file that ends before its rows has none: every pixel is white.
+  bmp::MemorySource no_rows({});
+  bmp::ByteSource& rows = SkipToRows(source, file_header->PixelOffset) ? source : no_rows;
 
   if (IsRunLength(picture.Info))
-    picture.Pixels = bmp::DecodeRunLength(picture.Info, colors, data);
+    picture.Pixels = bmp::DecodeRunLength(picture.Info, colors, rows);
   else
-    picture.Pixels = bmp::DecodeRows(picture.Info, colors, data);
+    picture.Pixels = bmp::DecodeRows(picture.Info, colors, rows);
   picture.Palette = colors.Palette;
   return picture;
 }

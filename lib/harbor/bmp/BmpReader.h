@@ -42,10 +42,10 @@
 //   past the end of the tables; an offset pointing into the headers or tables
 //   (0 included) means the rows follow the tables directly.
 // - The image-size field is ignored. Data after the rows is not read. A
-//   run-length stream has no length of its own, so it is read up to the
-//   bound of BmpRle.h (its size for the worst sound encoder): what follows
-//   its end-of-picture mark within that bound is read and ignored, what lies
-//   beyond is never read.
+//   run-length stream has no length of its own, so it is read a piece at a
+//   time up to its end-of-picture mark, and never beyond the bound of
+//   BmpRle.h (its size for the worst sound encoder): what follows the mark
+//   in the piece that holds it is read and ignored.
 // - A file that ends inside its pixel rows keeps the complete rows present;
 //   all other pixels are white, like those of a new picture. Pixels that a
 //   run-length stream skips (deltas, early ends of line or picture, a stream
@@ -62,10 +62,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "harbor/graphics/Color.h"
 #include "harbor/graphics/Palette.h"
+#include "harbor/graphics/PixelVector.h"
 
 namespace harbor {
 
@@ -102,8 +102,8 @@ struct BmpInfo {
 
 struct BmpPicture {
   BmpInfo Info;
-  std::vector<Pixel> Pixels;  // Info.Width × Info.Height, top row first
-  PaletteRef Palette;         // for 8 bits per pixel or fewer
+  PixelVector Pixels;  // Info.Width × Info.Height, top row first
+  PaletteRef Palette;  // for 8 bits per pixel or fewer
 };
 
 // The header of a BMP file, checked as DecodeBmp checks it; throws the same
@@ -118,9 +118,11 @@ std::optional<BmpPicture> DecodeBmp(std::span<const std::uint8_t> bytes);
 // A BMP file read from disk (PictureFile.h says how), the same way. Only
 // what the picture needs is read: the headers and tables from the first
 // bytes, the rows up to what the header implies (a run-length stream up to
-// the bound of BmpRle.h), nothing after them. So the memory taken is the
-// picture's own (its pixel data and its pixels) and a few kilobytes, however
-// long the file; a file that is no picture is refused after its first bytes.
+// its end-of-picture mark or the bound of BmpRle.h), nothing after them.
+// The rows are decoded a piece at a time as they are read, into the
+// picture's own pixels, so the memory taken is the picture's and a piece of
+// the file's (64 KiB, or a row where that is longer), however long the
+// file; a file that is no picture is refused after its first bytes.
 std::optional<BmpPicture> ReadBmpFile(const std::string& file_name);
 
 }  // namespace harbor

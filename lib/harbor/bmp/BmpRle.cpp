@@ -1,6 +1,7 @@
 #include "BmpRle.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "harbor/graphics/PictureSize.h"
 
@@ -49,8 +50,53 @@ class Pen {
   std::span<Pixel> picture_;
 };
 
-// Reads the stream without ever passing its end: a stream cut short just
-// stops.
+// The longest command: an escape and an absolute run of 255 pixels of
+// RLE8 with its padding.
+constexpr std::size_t kLongestCommand = 2 + 256;
+
+// The stream read from its source into a buffer of its own, a piece at a
+// time and never past the bound. Each look holds at least the longest
+// command, or all the stream has left, so that a command never spans two
+// looks and the loop that decodes one keeps its place in registers.
+class Window {
+ public:
+  Window(ByteSource& source, std::size_t bound)
+      : source_(source),
+        left_(bound),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kCapacity)) {}
+
+  // The bytes not yet decoded.
+  std::span<const std::uint8_t> Look() {
+    if (end_ - begin_ < kLongestCommand && !HoldsTheRest()) Refill();
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
+  // Whether the last look holds all the stream has left.
+  bool HoldsTheRest() const { return left_ == 0; }
+  // Marks count bytes of the last look decoded.
+  void Consume(std::size_t count) { begin_ += count; }
+
+ private:
+  static constexpr std::size_t kCapacity = kPieceBytes + kLongestCommand;
+
+  void Refill() {
+    std::copy(buffer_.get() + begin_, buffer_.get() + end_, buffer_.get());
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t asked = std::min(kCapacity - end_, left_);
+    const std::span<const std::uint8_t> piece = source_.Next(asked);
+    std::copy_n(piece.data(), piece.size(), buffer_.get() + end_);
+    end_ += piece.size();
+    left_ = piece.size() < asked ? 0 : left_ - piece.size();
+  }
+
+  ByteSource& source_;
+  std::size_t left_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+};
+
+// One look at the stream, read without ever passing its end.
 class Stream {
  public:
   explicit Stream(std::span<const std::uint8_t> data) : data_(data) {}
@@ -58,6 +104,7 @@ class Stream {
   std::uint8_t Next() { return data_[position_++]; }
   std::span<const std::uint8_t> Rest() const { return data_.subspan(position_); }
   void Skip(std::size_t count) { position_ = std::min(data_.size(), position_ + count); }
+  std::size_t Position() const { return position_; }
 
  private:
   std::span<const std::uint8_t> data_;
@@ -65,56 +112,71 @@ class Stream {
 };
 
 // The value of pixel i of a run: RLE4 runs alternate the two nibbles.
-std::uint8_t RunIndex(RunKind kind, std::uint8_t value, std::size_t i) {
+template <RunKind kind>
+std::uint8_t RunIndex(std::uint8_t value, std::size_t i) {
   if (kind == RunKind::Rle8) return value;
   return (i & 1) == 0 ? value >> 4 : value & 0x0F;
 }
 
-void EncodedRun(RunKind kind, std::uint8_t count, std::uint8_t value, const ColorTable& colors, Pen& pen) {
+template <RunKind kind>
+void EncodedRun(std::uint8_t count, std::uint8_t value, const ColorTable& colors, Pen& pen) {
   const std::span<Pixel> dst = pen.Claim(count);
   if (kind == RunKind::Rle8 || (value >> 4) == (value & 0x0F)) {
     std::fill(dst.begin(), dst.end(), colors.Lookup[value >> (kind == RunKind::Rle8 ? 0 : 4)]);
     return;
   }
-  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = colors.Lookup[RunIndex(kind, value, i)];
+  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = colors.Lookup[RunIndex<kind>(value, i)];
 }
 
 // Absolute runs are padded to a 16-bit word; a run cut short by the end of
 // the stream keeps the pixels it has.
-void AbsoluteRun(RunKind kind, std::uint8_t count, const ColorTable& colors, Stream& stream, Pen& pen) {
+template <RunKind kind>
+void AbsoluteRun(std::uint8_t count, const ColorTable& colors, Stream& stream, Pen& pen) {
   const std::size_t bytes = kind == RunKind::Rle8 ? count : (std::size_t(count) + 1) / 2;
   const auto data = stream.Rest().first(std::min(bytes, stream.Rest().size()));
-  const std::int64_t present = kind == RunKind::Rle8 ? std::int64_t(data.size())
-                                                     : std::min<std::int64_t>(count, std::int64_t(data.size()) * 2);
+  const std::int64_t present = kind == RunKind::Rle8
+                                   ? std::int64_t(data.size())
+                                   : std::min<std::int64_t>(count, std::int64_t(data.size()) * 2);
   const std::span<Pixel> dst = pen.Claim(present);
   for (std::size_t i = 0; i < dst.size(); ++i) {
     const std::uint8_t byte = data[kind == RunKind::Rle8 ? i : i / 2];
-    dst[i] = colors.Lookup[RunIndex(kind, byte, i)];
+    dst[i] = colors.Lookup[RunIndex<kind>(byte, i)];
   }
   stream.Skip((bytes + 1) & ~std::size_t(1));
 }
 
-void Decode(RunKind kind, const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data,
+// The kind is a parameter of the code, so the loops for each carry no
+// test of it.
+template <RunKind kind>
+void Decode(const BmpInfo& info, const ColorTable& colors, Window& window,
             std::span<Pixel> picture) {
-  Stream stream(data);
   Pen pen(info, picture);
-  while (pen.InPicture() && stream.Has(2)) {
-    const std::uint8_t count = stream.Next();
-    const std::uint8_t value = stream.Next();
-    if (count != kEscape) {
-      EncodedRun(kind, count, value, colors, pen);
-    } else if (value == kEndOfLine) {
-      pen.EndLine();
-    } else if (value == kEndOfPicture) {
-      return;
-    } else if (value == kDelta) {
-      if (!stream.Has(2)) return;
-      const std::uint8_t dx = stream.Next();
-      const std::uint8_t dy = stream.Next();
-      pen.Move(dx, dy);
-    } else {
-      AbsoluteRun(kind, value, colors, stream, pen);
+  for (;;) {
+    Stream stream(window.Look());
+    const bool rest = window.HoldsTheRest();
+    // Short of the longest command, the rest of the look waits for the
+    // next, unless there is no more.
+    const std::size_t needed = rest ? 2 : kLongestCommand;
+    while (pen.InPicture() && stream.Has(needed)) {
+      const std::uint8_t count = stream.Next();
+      const std::uint8_t value = stream.Next();
+      if (count != kEscape) {
+        EncodedRun<kind>(count, value, colors, pen);
+      } else if (value == kEndOfLine) {
+        pen.EndLine();
+      } else if (value == kEndOfPicture) {
+        return;
+      } else if (value == kDelta) {
+        if (!stream.Has(2)) return;
+        const std::uint8_t dx = stream.Next();
+        const std::uint8_t dy = stream.Next();
+        pen.Move(dx, dy);
+      } else {
+        AbsoluteRun<kind>(value, colors, stream, pen);
+      }
     }
+    if (rest || !pen.InPicture()) return;
+    window.Consume(stream.Position());
   }
 }
 
@@ -126,11 +188,14 @@ std::size_t RunLengthDataBound(const BmpInfo& info) {
   return 4 * width * height + 2 * height + 2;
 }
 
-std::vector<Pixel> DecodeRunLength(const BmpInfo& info, const ColorTable& colors,
-                                   std::span<const std::uint8_t> data) {
+PixelVector DecodeRunLength(const BmpInfo& info, const ColorTable& colors, ByteSource& source) {
   CheckPictureSize(info.Width, info.Height);
-  std::vector<Pixel> picture(std::size_t(info.Width) * std::size_t(info.Height), kWhitePixel);
-  Decode(info.Compression == BmpCompression::Rle8 ? RunKind::Rle8 : RunKind::Rle4, info, colors, data, picture);
+  PixelVector picture(std::size_t(info.Width) * std::size_t(info.Height), kWhitePixel);
+  Window window(source, RunLengthDataBound(info));
+  if (info.Compression == BmpCompression::Rle8)
+    Decode<RunKind::Rle8>(info, colors, window, picture);
+  else
+    Decode<RunKind::Rle4>(info, colors, window, picture);
   return picture;
 }
 

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
 #include "BmpColorTable.h"
+#include "ByteSource.h"
 #include "harbor/bmp/BmpReader.h"
 #include "harbor/graphics/Color.h"
+#include "harbor/graphics/PixelVector.h"
 
 namespace harbor::bmp {
 
-// An RLE8 or RLE4 stream (rows bottom-up) to a picture of info.Width ×
-// info.Height, top row first. Pixels the stream doesn't reach are white;
-// runs and deltas that leave the picture are clipped.
-std::vector<Pixel> DecodeRunLength(const BmpInfo& info, const ColorTable& colors,
-                                   std::span<const std::uint8_t> data);
+// An RLE8 or RLE4 stream (rows bottom-up), decoded as it is read from
+// source, a piece at a time, into a picture of info.Width × info.Height, top
+// row first. Pixels the stream doesn't reach are white; runs and deltas
+// that leave the picture are clipped. Reading stops with the piece that
+// holds the end-of-picture mark, and at RunLengthDataBound(info) bytes.
+PixelVector DecodeRunLength(const BmpInfo& info, const ColorTable& colors, ByteSource& source);
 
 // The most of a stream DecodeRunLength reads. A command that draws or
 // passes pixels costs at most 4 bytes for each of them (a delta of one

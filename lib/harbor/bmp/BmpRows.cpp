@@ -96,39 +96,56 @@ std::size_t Stride(const BmpInfo& info) {
   return (std::size_t(info.Width) * std::size_t(info.BitsPerPixel) + 31) / 32 * 4;
 }
 
-}  // namespace
-
-std::size_t RowDataSize(const BmpInfo& info) {
-  return Stride(info) * (std::size_t(info.Height) - 1) + RowBytes(info);
+// The picture's pixels, unset: the rows are decoded into them in the
+// file's order, from the bottom row up as most files store them, so each
+// pixel is written once, decoded or white, with no fill of the whole
+// picture first.
+PixelVector UnsetPixels(const BmpInfo& info) {
+  CheckPictureSize(info.Width, info.Height);
+  const std::size_t count = std::size_t(info.Width) * std::size_t(info.Height);
+  PixelVector pixels;
+  pixels.reserve(count);
+  PrefaultForWriting(pixels.data(), count * sizeof(Pixel));
+  pixels.resize(count);
+  return pixels;
 }
 
-std::vector<Pixel> DecodeRows(const BmpInfo& info, const ColorTable& colors, std::span<const std::uint8_t> data) {
+// The picture's row that a row stored at place `stored` in the file is.
+std::size_t PictureRow(const BmpInfo& info, std::size_t stored) {
+  return info.RowOrder == BmpRowOrder::TopDown ? stored : std::size_t(info.Height) - 1 - stored;
+}
+
+}  // namespace
+
+PixelVector DecodeRows(const BmpInfo& info, const ColorTable& colors, ByteSource& source) {
   const std::size_t width = std::size_t(info.Width);
   const std::size_t height = std::size_t(info.Height);
   const std::size_t row_bytes = RowBytes(info);
   const std::size_t stride = Stride(info);
-  // The last row counts as present without its padding.
-  const std::size_t rows_present =
-      data.size() < row_bytes ? 0 : std::min(height, (data.size() - row_bytes) / stride + 1);
+  const std::size_t rows_per_piece = std::max<std::size_t>(1, kPieceBytes / stride);
 
   const RowDecoder decode = DecoderFor(info);
   const RowFormat format = FormatFor(info, colors, decode);
 
-  // Rows are appended one at a time and decoded in place: making a row and
-  // decoding into it both hit the cache, so the picture's memory is streamed
-  // through once, with no white fill of the whole picture first.
-  CheckPictureSize(info.Width, info.Height);
-  std::vector<Pixel> picture;
-  picture.reserve(width * height);
-  PrefaultForWriting(picture.data(), width * height * sizeof(Pixel));
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::size_t stored = info.RowOrder == BmpRowOrder::TopDown ? y : height - 1 - y;
-    if (stored >= rows_present) {
-      picture.resize(picture.size() + width, kWhitePixel);
-      continue;
-    }
-    picture.resize(picture.size() + width);
-    decode(data.data() + stored * stride, picture.data() + y * width, info.Width, format);
+  PixelVector picture = UnsetPixels(info);
+  std::size_t stored = 0;  // rows decoded, in the file's order
+  while (stored < height) {
+    // The last row is asked for without its padding, so nothing after it is read.
+    const std::size_t rows = std::min(rows_per_piece, height - stored);
+    const bool last = stored + rows == height;
+    const std::size_t asked = (rows - 1) * stride + (last ? row_bytes : stride);
+    const std::span<const std::uint8_t> piece = source.Next(asked);
+    // A row counts as present without its padding.
+    const std::size_t present =
+        piece.size() < row_bytes ? 0 : std::min(rows, (piece.size() - row_bytes) / stride + 1);
+    for (std::size_t i = 0; i < present; ++i, ++stored)
+      decode(piece.data() + i * stride, picture.data() + PictureRow(info, stored) * width,
+             info.Width, format);
+    if (piece.size() < asked) break;
+  }
+  for (; stored < height; ++stored) {
+    Pixel* row = picture.data() + PictureRow(info, stored) * width;
+    std::fill(row, row + width, kWhitePixel);
   }
   return picture;
 }

@@ -11,13 +11,12 @@ namespace harbor::bmp {
 
 // A file's bytes as the reader's stages ask for them, in order from its
 // start: held in memory by the caller (MemorySource) or read from a file
-// only as far as the picture needs (PictureFile).
+// only as far as the picture needs (PictureFile). The stages ask for a
+// header's fields, a colour table or a piece of the pixel data at a time,
+// and decode each piece before asking for the next, so no more of the file
+// is held at once than a piece.
 class ByteSource {
  public:
-  // The most Next is asked for at once: the largest colour table, 256
-  // entries of 4 bytes. Headers are read in their fields and passed over.
-  static constexpr std::size_t kMaxNext = 1024;
-
   virtual ~ByteSource() = default;
 
   // The next count bytes, fewer only where the data ends; valid until the
@@ -25,12 +24,15 @@ class ByteSource {
   virtual std::span<const std::uint8_t> Next(std::size_t count) = 0;
   // Passes over count bytes; false when the data ends first.
   virtual bool Skip(std::uint64_t count) = 0;
-  // The pixel data: the next count bytes, fewer only where the data ends,
-  // valid as long as the source. Asked for once, last.
-  virtual std::span<const std::uint8_t> Rest(std::size_t count) = 0;
   // How far the stages have come, from the start of the file.
   virtual std::uint64_t Position() const = 0;
 };
+
+// What the decoders ask for at a time: a piece small enough to stay in the
+// processor's cache between being read and being decoded, and large enough
+// that reading a file takes few system calls. A row longer than this is
+// asked for whole.
+constexpr std::size_t kPieceBytes = std::size_t(64) << 10;
 
 // Next for a part the file must hold whole: EReadError when it ends first.
 inline std::span<const std::uint8_t> Take(ByteSource& source, std::size_t count) {
@@ -49,7 +51,6 @@ class MemorySource final : public ByteSource {
     Advance(std::size_t(std::min<std::uint64_t>(count, bytes_.size() - position_)));
     return whole;
   }
-  std::span<const std::uint8_t> Rest(std::size_t count) override { return Advance(count); }
   std::uint64_t Position() const override { return position_; }
 
  private:

@@ -10,7 +10,7 @@ namespace {
 
 void Assign(TBitmap& picture, std::optional<BmpPicture> read) {
   if (!read) {
-    picture.Assign(0, 0, {}, nullptr);
+    picture.Assign(0, 0, PixelVector{}, nullptr);
     return;
   }
   picture.Assign(read->Info.Width, read->Info.Height, std::move(read->Pixels),

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <stdexcept>
 
 #include "SystemText.h"
 #include "harbor/core/Exceptions.h"
@@ -31,10 +30,14 @@ std::string FullPath(const std::string& file_name) {
   throw EFOpenError("Cannot open file \"" + FullPath(file_name) + "\". " + SystemErrorText(error));
 }
 
+// A named pipe opens once a writer has it open too, as for any program that
+// reads one: opened without waiting, it would read as empty when its writer
+// comes a moment later, as `(sleep 1; cat sea.bmp) > pipe` does.
 int OpenForReading(const std::string& file_name) {
-  // Not blocking lets a named pipe without a writer open at once instead of
-  // hanging the program; reads block again below.
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  int fd;
+  do {
+    fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowOpenError(file_name, errno);
   return fd;
 }
@@ -44,8 +47,6 @@ struct stat CheckReadable(int fd, const std::string& file_name) {
   if (::fstat(fd, &status) != 0) ThrowOpenError(file_name, errno);
   // Linux opens a folder for reading; only reading it would fail.
   if (S_ISDIR(status.st_mode)) ThrowOpenError(file_name, EISDIR);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowOpenError(file_name, errno);
   return status;
 }
 
@@ -96,8 +97,12 @@ std::size_t PictureFile::ReadUpTo(std::uint8_t* into, std::size_t count) {
 }
 
 std::span<const std::uint8_t> PictureFile::Next(std::size_t count) {
-  if (count > next_.size()) throw std::length_error("PictureFile::Next: more than a table at once");
-  return {next_.data(), ReadUpTo(next_.data(), count)};
+  if (count > capacity_) {
+    // Not zeroed: every byte handed out is read into it first.
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    capacity_ = count;
+  }
+  return {buffer_.get(), ReadUpTo(buffer_.get(), count)};
 }
 
 bool PictureFile::Skip(std::uint64_t count) {
@@ -119,16 +124,6 @@ bool PictureFile::SkipByReading(std::uint64_t count) {
     count -= got;
   }
   return true;
-}
-
-std::span<const std::uint8_t> PictureFile::Rest(std::size_t count) {
-  // A regular file says how much it holds, so a short one costs no more
-  // than it has; a pipe or device has its bytes counted only as they come.
-  if (regular_)
-    count = std::size_t(std::min<std::uint64_t>(count, size_ - std::min(size_, position_)));
-  // Not zeroed: the pages the file doesn't fill are never touched.
-  rest_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-  return {rest_.get(), ReadUpTo(rest_.get(), count)};
 }
 
 }  // namespace harbor::bmp

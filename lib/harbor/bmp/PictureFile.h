@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,10 +11,12 @@ namespace harbor::bmp {
 
 // A picture file, named as given (relative names against the current
 // folder), read only as far as the reader asks: the headers and tables from
-// its first bytes, the pixel data into one buffer of the size the header
-// implies (or of what is left of a regular file, when that is less), and
-// nothing after it. So a file that is no picture costs its first bytes, data
-// after the picture is never read, and no buffer grows by copying.
+// its first bytes, then the pixel data a piece at a time, and nothing after
+// it. So a file that is no picture costs its first bytes, data after the
+// picture is never read, and the file's bytes held at once are one piece's.
+//
+// A named pipe is opened as any program opens one, waiting until a writer
+// has it open too.
 //
 // While it is open the file holds a read lease, so a file that another
 // program has open for writing is refused instead of being read
@@ -28,8 +29,7 @@ namespace harbor::bmp {
 // when the file can't be opened, is a folder (the text of EISDIR), or is open
 // for writing elsewhere (the text of ETXTBSY, the system's own word for a
 // file that can't be used while it is being written). Reading raises
-// EReadError when the system fails part way, and std::bad_alloc when the
-// pixel data doesn't fit in memory.
+// EReadError when the system fails part way.
 class PictureFile final : public ByteSource {
  public:
   explicit PictureFile(const std::string& file_name);
@@ -40,7 +40,6 @@ class PictureFile final : public ByteSource {
 
   std::span<const std::uint8_t> Next(std::size_t count) override;
   bool Skip(std::uint64_t count) override;
-  std::span<const std::uint8_t> Rest(std::size_t count) override;
   std::uint64_t Position() const override { return position_; }
 
  private:
@@ -53,8 +52,9 @@ class PictureFile final : public ByteSource {
   bool regular_ = false;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
-  std::array<std::uint8_t, kMaxNext> next_{};
-  std::unique_ptr<std::uint8_t[]> rest_;
+  // As large as the most Next was asked for at once: a piece, or a row.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace harbor::bmp

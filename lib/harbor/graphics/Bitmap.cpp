@@ -14,7 +14,7 @@ void TBitmap::SetSize(int width, int height) {
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
   CheckPictureSize(width, height);
-  std::vector<Pixel> resized;
+  PixelVector resized;
   try {
     const std::size_t count = std::size_t(width) * std::size_t(height);
     resized.reserve(count);
@@ -33,7 +33,7 @@ void TBitmap::SetSize(int width, int height) {
   Changed();
 }
 
-void TBitmap::Assign(int width, int height, std::vector<Pixel> pixels, PaletteRef palette) {
+void TBitmap::Assign(int width, int height, PixelVector pixels, PaletteRef palette) {
   CheckPictureSize(width, height);
   pixels.resize(std::size_t(width) * std::size_t(height), kWhitePixel);
   pixels_ = std::move(pixels);
@@ -41,6 +41,10 @@ void TBitmap::Assign(int width, int height, std::vector<Pixel> pixels, PaletteRe
   height_ = height;
   palette_ = std::move(palette);
   Changed();
+}
+
+void TBitmap::Assign(int width, int height, std::span<const Pixel> pixels, PaletteRef palette) {
+  Assign(width, height, PixelVector(pixels.begin(), pixels.end()), std::move(palette));
 }
 
 TColor TBitmap::TransparentColor() const {

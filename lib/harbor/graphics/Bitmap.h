@@ -7,6 +7,7 @@
 #include "harbor/graphics/Canvas.h"
 #include "harbor/graphics/Color.h"
 #include "harbor/graphics/Palette.h"
+#include "harbor/graphics/PixelVector.h"
 #include "harbor/graphics/Rect.h"
 
 namespace harbor {
@@ -70,10 +71,14 @@ class TBitmap final : private CanvasTarget {
 
   const TransparencyMask& Mask() const;
 
-  // Replaces size, pixels and palette at once. Decoders hand over what they
-  // read through it; pictures are loaded from BMP files by the layer that
-  // reads them (harbor/bmp/LoadPicture.h), not by the picture itself.
-  void Assign(int width, int height, std::vector<Pixel> pixels, PaletteRef palette);
+  // Replaces size, pixels and palette at once, padding the pixels with
+  // white or cutting them to the size. Decoders hand over what they read
+  // through it, without a copy; pictures are loaded from BMP files by the
+  // layer that reads them (harbor/bmp/LoadPicture.h), not by the picture
+  // itself.
+  void Assign(int width, int height, PixelVector pixels, PaletteRef palette);
+  // The same with a copy of pixels held elsewhere.
+  void Assign(int width, int height, std::span<const Pixel> pixels, PaletteRef palette);
 
  private:
   TBitmap& CanvasSurface() override { return *this; }
@@ -81,7 +86,7 @@ class TBitmap final : private CanvasTarget {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  PixelVector pixels_;
   PaletteRef palette_;
   bool transparent_ = false;
   bool key_is_set_ = false;

@@ -128,8 +128,7 @@ void CopyStretched(TBitmap& dst, const Span& dx, const Span& dy, const TBitmap& 
 // Drawing a picture onto itself must read every pixel before any is written,
 // so such draws read from a copy that carries the picture's effective key.
 void TakeSnapshot(const TBitmap& src, TBitmap& snapshot) {
-  snapshot.Assign(src.Width(), src.Height(), {src.PixelData().begin(), src.PixelData().end()},
-                  nullptr);
+  snapshot.Assign(src.Width(), src.Height(), src.PixelData(), nullptr);
   snapshot.SetTransparent(src.Transparent());
   snapshot.SetTransparentColor(src.TransparentColor());
 }

@@ -1,16 +1,38 @@
 #include "harbor/display/headless/HeadlessDisplay.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
 
 #include "harbor/core/Exceptions.h"
 #include "harbor/graphics/Blit.h"
 
 namespace harbor {
 
-HeadlessDisplay::HeadlessDisplay(Options options) : options_(options) {
+HeadlessDisplay::HeadlessDisplay(Options options) : options_(std::move(options)) {
   // A virtual clock that does not start at the epoch, so code that treats
   // zero as "never" is caught.
   start_ = now_ = TimePoint{} + std::chrono::hours(1);
+}
+
+HeadlessDisplay::~HeadlessDisplay() {
+  if (actions_.empty()) return;
+  for (const auto& [due, action] : actions_) {
+    const std::string message =
+        "the action due at " + SinceStart(due) + " never ran: the run ended at " + SinceStart(now_);
+    if (options_.ActionNotRun)
+      options_.ActionNotRun(message, action.Where);
+    else
+      std::cerr << action.Where.file_name() << ':' << action.Where.line() << ": " << message
+                << '\n';
+  }
+  // Unwinding, the exception on its way already fails whatever runs us.
+  if (!options_.ActionNotRun && std::uncaught_exceptions() == 0) std::abort();
+}
+
+std::string HeadlessDisplay::SinceStart(TimePoint time) const {
+  return std::to_string(std::chrono::duration_cast<Milliseconds>(time - start_).count()) + " ms";
 }
 
 HeadlessDisplay::WindowState& HeadlessDisplay::State(WindowHandle window) {
@@ -31,8 +53,7 @@ namespace {
 void KeepIcon(const WindowParams& params, TBitmap& kept) {
   if (!params.HasIcon()) return;
   const TBitmap& icon = *params.Icon;
-  kept.Assign(icon.Width(), icon.Height(), {icon.PixelData().begin(), icon.PixelData().end()},
-              icon.Palette());
+  kept.Assign(icon.Width(), icon.Height(), icon.PixelData(), icon.Palette());
   kept.SetTransparentColor(icon.TransparentColor());
   kept.SetTransparent(icon.Transparent());
 }
@@ -166,14 +187,14 @@ std::optional<DisplayEvent> HeadlessDisplay::WaitEvent(const WaitFor& wait) {
 
 void HeadlessDisplay::RunDueActions() {
   while (!actions_.empty() && actions_.begin()->first <= now_) {
-    Action action = std::move(actions_.begin()->second);
+    Action action = std::move(actions_.begin()->second.Run);
     actions_.erase(actions_.begin());
     action(*this);
   }
 }
 
-void HeadlessDisplay::At(Milliseconds since_start, Action action) {
-  actions_.emplace(start_ + since_start, std::move(action));
+void HeadlessDisplay::At(Milliseconds since_start, Action action, std::source_location where) {
+  actions_.emplace(start_ + since_start, Scheduled{std::move(action), where});
 }
 
 void HeadlessDisplay::PostFor(EventKind kind, WindowHandle window) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
+#include <string>
 #include <vector>
 
 #include "harbor/display/Display.h"
@@ -19,6 +21,13 @@ class HeadlessDisplay final : public Display {
  public:
   enum class Activation { OnShow, ByTestOnly };
 
+  // Told, as the display goes, of an action scheduled with At that never
+  // ran because the run ended before it was due: what was missed and where
+  // the action was scheduled. A check inside such an action could never
+  // fail, so a test reports it as a failure of its own.
+  using NotRunReporter =
+      std::function<void(const std::string& message, std::source_location scheduled_at)>;
+
   struct Options {
     int PixelsPerInch = kDesignPixelsPerInch;
     FrameExtents Frame{};
@@ -27,6 +36,9 @@ class HeadlessDisplay final : public Display {
     // A window manager's rule that starts the program as an icon: a window
     // shown for the first time stays minimised until the user restores it.
     bool StartIconic = false;
+    // Unset, an action that never ran is written to standard error and the
+    // program aborts: nothing a test scheduled is dropped without a word.
+    NotRunReporter ActionNotRun;
   };
 
   struct WindowState {
@@ -47,6 +59,10 @@ class HeadlessDisplay final : public Display {
 
   HeadlessDisplay() : HeadlessDisplay(Options{}) {}
   explicit HeadlessDisplay(Options options);
+  HeadlessDisplay(const HeadlessDisplay&) = delete;
+  HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
+  // Reports every action still waiting (Options::ActionNotRun).
+  ~HeadlessDisplay() override;
 
   // Display
   WindowHandle CreateWindow(const WindowParams& params) override;
@@ -68,8 +84,10 @@ class HeadlessDisplay final : public Display {
 
   // The test's side: schedule actions at a virtual time since the start; the
   // loop reaches them as it waits. When nothing more can happen, or past
-  // EndAt, waiting reports the end of the session.
-  void At(Milliseconds since_start, Action action);
+  // EndAt, waiting reports the end of the session. Every action must run
+  // before the display goes: one the run ends before is reported.
+  void At(Milliseconds since_start, Action action,
+          std::source_location where = std::source_location::current());
   void EndAt(Milliseconds since_start) { end_at_ = start_ + since_start; }
   Milliseconds Elapsed() const {
     return std::chrono::duration_cast<Milliseconds>(now_ - start_);
@@ -114,6 +132,13 @@ class HeadlessDisplay final : public Display {
   void PostResized(WindowHandle window);
   void PostShownIfArrived(WindowHandle window, bool was_on_screen);
   void RunDueActions();
+  std::string SinceStart(TimePoint time) const;
+
+  // An action and where the test scheduled it, for the report if it never runs.
+  struct Scheduled {
+    Action Run;
+    std::source_location Where;
+  };
 
   Options options_;
   TimePoint start_{};
@@ -122,7 +147,7 @@ class HeadlessDisplay final : public Display {
   std::map<WindowHandle, std::unique_ptr<WindowState>> windows_;
   WindowHandle next_handle_ = 1;
   std::deque<DisplayEvent> queue_;
-  std::multimap<TimePoint, Action> actions_;
+  std::multimap<TimePoint, Scheduled> actions_;
   WaitFor last_wait_;
 };
 
