@@ -1,5 +1,7 @@
 #include "harbor/display/wayland/WaylandBuffers.h"
 
+#include <cstring>
+
 
 #include "harbor/graphics/RectMerge.h"
 
@@ -15,10 +17,22 @@ constexpr std::size_t kMostBuffers = 3;
 
 // The buffers are XRGB8888, whose top byte means nothing; weston 10 takes
 // it for alpha all the same (its pixman renderer shows a picture with it
-// 0, as ours are, black or not at all), so it goes as opaque.
+// 0, as ours are, black or not at all), so it goes as opaque. Four pixels
+// at a time, as one register of every x86-64 holds them, which the
+// compiler does not work out for itself at -O2: the copy then costs about
+// what a memcpy of the same rows does.
 void CopyOpaque(Pixel* to, const Pixel* from, int count) {
   constexpr Pixel kOpaque = 0xFF000000;
-  for (int x = 0; x < count; ++x) to[x] = from[x] | kOpaque;
+  using Lanes = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
+  constexpr Lanes kOpaqueLanes = {kOpaque, kOpaque, kOpaque, kOpaque};
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    Lanes lanes;
+    std::memcpy(&lanes, from + x, sizeof lanes);
+    lanes |= kOpaqueLanes;
+    std::memcpy(to + x, &lanes, sizeof lanes);
+  }
+  for (; x < count; ++x) to[x] = from[x] | kOpaque;
 }
 
 }  // namespace
