@@ -50,65 +50,36 @@ while (($#)); do
 done
 (($#)) || usage
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/with-sway.XXXXXX")
-sway_pid=""
-keeper_pid=""
-command_pid=""
-
-# sway 1.7 may crash as it shuts down after it had windows; that says
-# nothing about the command.
-stop() {
-  [[ -z $command_pid ]] || kill "$command_pid" 2>/dev/null || true
-  [[ -z $sway_pid ]] || kill "$sway_pid" 2>/dev/null || true
-  [[ -z $keeper_pid ]] || wait "$keeper_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "with-sway: $*" >&2
-  exit 125
-}
-
-command -v sway >/dev/null || fail "sway is not installed (tools/setup.sh installs it)"
+source "$(dirname "$0")/harness.sh"
+command -v sway >/dev/null || harness_fail "sway is not installed (tools/setup.sh installs it)"
 
 # The compositor's user must reach its configuration through the work
 # folder, and own its runtime folder, which nobody else may read.
-runtime="$work/runtime"
+runtime="$harness_work/runtime"
 mkdir -m 0700 "$runtime"
-chmod 0711 "$work"
+chmod 0711 "$harness_work"
 as_user=()
 if (($(id -u) == 0)); then
   chown 65534:65534 "$runtime"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-cat >"$work/config" <<'EOF'
-xwayland disable
-for_window [app_id=".*"] floating enable
-for_window [title=".*"] floating enable
-EOF
-chmod 0644 "$work/config"
+printf '%s\n' 'xwayland disable' 'for_window [app_id=".*"] floating enable' \
+  'for_window [title=".*"] floating enable' >"$harness_work/config"
+chmod 0644 "$harness_work/config"
 
+# sway 1.7 may crash as it shuts down after it had windows; that says
+# nothing about the command.
 export SWAYSOCK="$runtime/sway-ipc.sock"
-# sway runs under a shell of its own, so that its end (a test may kill it)
-# is no news for this one to report.
-(
-  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" SWAYSOCK="$SWAYSOCK" \
-    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${as_user[@]}" sway --config "$work/config" >"$work/sway.log" 2>&1 &
-  echo $! >"$work/sway.pid"
-  wait
-) &
-keeper_pid=$!
-until [[ -s $work/sway.pid ]]; do sleep 0.01; done
-sway_pid=$(<"$work/sway.pid")
+harness_keep sway env -i PATH="$PATH" HOME="$harness_work" XDG_RUNTIME_DIR="$runtime" \
+  SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  "${as_user[@]}" sway --config "$harness_work/config"
+sway_pid=$harness_kept
 
 # The Wayland socket comes first, the IPC socket once the outputs are up.
 socket=""
 for ((i = 0; i < 400; i++)); do
-  kill -0 "$sway_pid" 2>/dev/null || fail "sway exited: $(tail -n 1 "$work/sway.log")"
+  kill -0 "$sway_pid" 2>/dev/null ||
+    harness_fail "sway exited: $(tail -n 1 "$harness_work/sway.log")"
   if [[ -z $socket ]]; then
     for candidate in "$runtime"/wayland-*; do
       [[ -S $candidate ]] && socket=${candidate##*/}
@@ -119,10 +90,10 @@ for ((i = 0; i < 400; i++)); do
   fi
   sleep 0.05
 done
-[[ -n $socket ]] && swaymsg -t get_version >/dev/null 2>&1 || fail "sway did not start"
+[[ -n $socket ]] && swaymsg -t get_version >/dev/null 2>&1 || harness_fail "sway did not start"
 
 swaymsg output HEADLESS-1 resolution "$screen" scale "$scale" >/dev/null ||
-  fail "sway could not set the output to $screen at scale $scale"
+  harness_fail "sway could not set the output to $screen at scale $scale"
 
 export XDG_RUNTIME_DIR="$runtime"
 export WAYLAND_DISPLAY="$socket"
@@ -131,17 +102,4 @@ export DBUS_SESSION_BUS_ADDRESS="disabled:"
 export SEA_E2E_COMPOSITOR=sway
 export SEA_E2E_SCALE="$scale"
 export SEA_E2E_COMPOSITOR_PID="$sway_pid"
-
-# The command runs in the background so that a signal to this script is
-# handled at once (stopping the command too), not after the command ends.
-# A background command would start with SIGINT and SIGQUIT ignored; it gets
-# them as a command in the foreground would.
-(
-  trap - INT QUIT
-  exec "$@"
-) <&0 &
-command_pid=$!
-status=0
-wait "$command_pid" || status=$?
-command_pid=""
-exit "$status"
+harness_run "$@"

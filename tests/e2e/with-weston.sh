@@ -48,76 +48,39 @@ while (($#)); do
 done
 (($#)) || usage
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/with-weston.XXXXXX")
-weston_pid=""
-keeper_pid=""
-command_pid=""
+source "$(dirname "$0")/harness.sh"
+command -v weston >/dev/null || harness_fail "weston is not installed (tools/setup.sh installs it)"
 
-stop() {
-  [[ -z $command_pid ]] || kill "$command_pid" 2>/dev/null || true
-  [[ -z $weston_pid ]] || kill "$weston_pid" 2>/dev/null || true
-  [[ -z $keeper_pid ]] || wait "$keeper_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "with-weston: $*" >&2
-  exit 125
-}
-
-command -v weston >/dev/null || fail "weston is not installed (tools/setup.sh installs it)"
-
-runtime="$work/runtime"
+runtime="$harness_work/runtime"
 mkdir -m 0700 "$runtime"
 socket=weston-e2e
 # An empty configuration: no user's settings, no screen that locks or
 # blanks while a test runs.
-: >"$work/weston.ini"
-# weston runs under a shell of its own, so that its end (a test may kill
-# it) is no news for this one to report.
-(
-  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
-    weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 \
-    --config="$work/weston.ini" --socket="$socket" --scale="$scale" \
-    --width="${screen%x*}" --height="${screen#*x}" >"$work/weston.log" 2>&1 &
-  echo $! >"$work/weston.pid"
-  wait
-) &
-keeper_pid=$!
-until [[ -s $work/weston.pid ]]; do sleep 0.01; done
-weston_pid=$(<"$work/weston.pid")
+: >"$harness_work/weston.ini"
+harness_keep weston env -i PATH="$PATH" HOME="$harness_work" XDG_RUNTIME_DIR="$runtime" \
+  weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 \
+  --config="$harness_work/weston.ini" --socket="$socket" --scale="$scale" \
+  --width="${screen%x*}" --height="${screen#*x}"
+weston_pid=$harness_kept
 
 # The socket comes once the compositor accepts clients; its shell, which
-# configures their windows, a little later, when it has drawn its panel.
+# configures their windows, a little later.
 export XDG_RUNTIME_DIR="$runtime"
 export WAYLAND_DISPLAY="$socket"
 for ((i = 0; i < 400; i++)); do
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston exited: $(tail -n 1 "$work/weston.log")"
-  if [[ -S $runtime/$socket ]] && grep -q "launching '.*weston-desktop-shell'" "$work/weston.log"
-  then
+  kill -0 "$weston_pid" 2>/dev/null ||
+    harness_fail "weston exited: $(tail -n 1 "$harness_work/weston.log")"
+  if [[ -S $runtime/$socket ]] &&
+    grep -q "launching '.*weston-desktop-shell'" "$harness_work/weston.log"; then
     break
   fi
   sleep 0.05
 done
-((i < 400)) || fail "weston did not start"
+((i < 400)) || harness_fail "weston did not start"
 
 unset DISPLAY
 export DBUS_SESSION_BUS_ADDRESS="disabled:"
 export SEA_E2E_COMPOSITOR=weston
 export SEA_E2E_SCALE="$scale"
 export SEA_E2E_COMPOSITOR_PID="$weston_pid"
-
-# As in with-sway.sh: in the background, with SIGINT and SIGQUIT as a
-# command in the foreground would have them.
-(
-  trap - INT QUIT
-  exec "$@"
-) <&0 &
-command_pid=$!
-status=0
-wait "$command_pid" || status=$?
-command_pid=""
-exit "$status"
+harness_run "$@"

@@ -75,30 +75,9 @@ while (($#)); do
 done
 (($#)) || usage
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
+source "$(dirname "$0")/harness.sh"
 xvfb_pid=""
-wm_pid=""
 probe_pid=""
-command_pid=""
-
-stop() {
-  local pid
-  for pid in $command_pid $probe_pid $wm_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in $wm_pid $xvfb_pid; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "with-xvfb: $*" >&2
-  exit 125
-}
 
 # Xvfb refuses a display whose lock file exists, so two runs that pick the
 # same free number at once cannot both get it: the loser tries the next.
@@ -106,15 +85,16 @@ start_server() {
   local n ready
   for ((n = 90; n <= 140; n++)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    rm -f "$work/ready"
-    mkfifo "$work/ready"
+    rm -f "$harness_work/ready"
+    mkfifo "$harness_work/ready"
     local listen=(-nolisten tcp)
     [[ $transport == unix ]] || listen=(-listen tcp)
     Xvfb ":$n" -screen 0 "${screen}x${depth}" -dpi "${dpi:-96}" -noreset "${listen[@]}" \
-      -displayfd 3 3>"$work/ready" 2>"$work/xvfb.log" &
+      -displayfd 3 3>"$harness_work/ready" 2>"$harness_work/xvfb.log" &
     xvfb_pid=$!
     # The server writes its number once it accepts connections, or exits.
-    if read -r -t 20 ready <"$work/ready" && [[ $ready == "$n" ]]; then
+    if read -r -t 20 ready <"$harness_work/ready" && [[ $ready == "$n" ]]; then
+      harness_pids+=("$xvfb_pid")
       export DISPLAY=":$n"
       [[ $transport == unix ]] || DISPLAY="127.0.0.1:$n"
       return 0
@@ -123,7 +103,7 @@ start_server() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
   done
-  fail "no free display between :90 and :140 (last log: $(tail -n 1 "$work/xvfb.log" 2>/dev/null))"
+  harness_fail "no free display between :90 and :140 (last log: $(tail -n 1 "$harness_work/xvfb.log" 2>/dev/null))"
 }
 
 # openbox announces itself with _NET_SUPPORTING_WM_CHECK on the root window
@@ -135,37 +115,38 @@ start_server() {
 start_window_manager() {
   local i
   [[ -z $rules ]] || write_wm_rules
-  HOME="$work" XDG_CONFIG_HOME="$work" XDG_CACHE_HOME="$work" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  HOME="$harness_work" XDG_CONFIG_HOME="$harness_work" XDG_CACHE_HOME="$harness_work" \
+    openbox --sm-disable >"$harness_work/openbox.log" 2>&1 &
   wm_pid=$!
+  harness_pids+=("$wm_pid")
   for ((i = 0; i < 200; i++)); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       break
     fi
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(tail -n 1 "$work/openbox.log")"
+    kill -0 "$wm_pid" 2>/dev/null || harness_fail "openbox exited: $(tail -n 1 "$harness_work/openbox.log")"
     sleep 0.05
   done
-  ((i < 200)) || fail "openbox did not start"
+  ((i < 200)) || harness_fail "openbox did not start"
   for ((i = 0; i < 10; i++)); do
     probe_manager && return 0
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited: $(tail -n 1 "$work/openbox.log")"
+    kill -0 "$wm_pid" 2>/dev/null || harness_fail "openbox exited: $(tail -n 1 "$harness_work/openbox.log")"
   done
-  fail "openbox frames no window"
+  harness_fail "openbox frames no window"
 }
 
 # openbox reads its settings from $XDG_CONFIG_HOME/openbox/rc.xml before the
 # system's: the default settings with the rules added to their applications.
 write_wm_rules() {
-  mkdir -p "$work/openbox"
+  mkdir -p "$harness_work/openbox"
   awk -v rules="$(dirname "$0")/openbox/$rules.xml" '
     /<\/applications>/ { while ((getline line < rules) > 0) print line }
-    { print }' /etc/xdg/openbox/rc.xml >"$work/openbox/rc.xml"
+    { print }' /etc/xdg/openbox/rc.xml >"$harness_work/openbox/rc.xml"
 }
 
 # Whether the window manager frames a new window within 2 s.
 probe_manager() {
   local i framed=1
-  xlogo -title with-xvfb-probe -geometry 8x8+0+0 2>>"$work/probe.log" &
+  xlogo -title with-xvfb-probe -geometry 8x8+0+0 2>>"$harness_work/probe.log" &
   probe_pid=$!
   for ((i = 0; i < 40; i++)); do
     if xprop -name with-xvfb-probe WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
@@ -183,7 +164,7 @@ probe_manager() {
 export DBUS_SESSION_BUS_ADDRESS="disabled:"
 start_server
 if [[ -n $dpi ]]; then
-  echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
+  echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || harness_fail "xrdb could not set Xft.dpi"
 fi
 export SEA_E2E_WM=none
 export SEA_E2E_WM_RULES=${rules:-none}
@@ -197,16 +178,4 @@ export SEA_E2E_DEPTH="$depth"
 export SEA_E2E_X_TRANSPORT="$transport"
 export SEA_E2E_XVFB_PID="$xvfb_pid"
 
-# The command runs in the background so that a signal to this script is
-# handled at once (stopping the command too), not after the command ends.
-# A background command would start with SIGINT and SIGQUIT ignored; it gets
-# them as a command in the foreground would.
-(
-  trap - INT QUIT
-  exec "$@"
-) <&0 &
-command_pid=$!
-status=0
-wait "$command_pid" || status=$?
-command_pid=""
-exit "$status"
+harness_run "$@"

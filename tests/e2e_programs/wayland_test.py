@@ -223,8 +223,7 @@ class CompositorLost(unittest.TestCase):
         os.kill(int(os.environ["SEA_E2E_COMPOSITOR_PID"]), signal.SIGKILL)
         for program, _ in running:
             with self.subTest(program.name):
-                self.assertEqual(program.outcome(timeout=5.0),
-                                 (1, f"{program.name}: the connection to the display was lost\n"))
+                programs.assert_ended_by_lost_display(self, program)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,6 @@ import os
 import re
 import signal
 import tempfile
-import time
 import unittest
 
 import programs
@@ -122,15 +121,19 @@ class FailureBox(unittest.TestCase):
         log = protocol_log(self)
         program = programs.start(self, "seablit", seablit_test.empty_folder(self),
                                  env=dict(os.environ, WAYLAND_DEBUG="client"), stderr=log)
-        xscreen.wait_for("the failure box", lambda: '.set_title("seablit")' in read(log), 15.0)
-        time.sleep(0.5)
-        made = toplevels(read(log))
+
+        def box_sized():
+            made = toplevels(read(log))
+            box = next((t for t, asked in made.items() if asked.get("set_title") == '"seablit"'),
+                       None)
+            return (made, box) if box and made[box].get("set_min_size", "0, 0") != "0, 0" else None
+
+        # libdecor holds the box to its size once the box is first configured.
+        made, box = xscreen.wait_for("the failure box held to a size", box_sized, 15.0)
         main = next(t for t, asked in made.items()
                     if asked.get("set_title") == f'"{seablit_test.TITLE}"')
-        box = next(t for t, asked in made.items() if asked.get("set_title") == '"seablit"')
         self.assertEqual(made[box].get("set_parent"), f"xdg_toplevel@{main}")
-        self.assertEqual(made[box]["set_min_size"], made[box]["set_max_size"])
-        self.assertNotEqual(made[box]["set_min_size"], "0, 0")
+        self.assertEqual(made[box]["set_min_size"], made[box].get("set_max_size"))
         program.assert_running()
 
 
@@ -156,16 +159,20 @@ class Signals(unittest.TestCase):
     "stops the compositor: e2e_weston_compositor_lost runs it alone")
 class CompositorLost(unittest.TestCase):
     def test_both_programs_end_with_1_and_one_line(self):
-        running = [programs.start(self, "seablit", scenes.ASSETS),
-                   programs.start(self, "seaslide", seablit_test.empty_folder(self))]
-        time.sleep(1.0)
-        for program in running:
-            program.assert_running()
+        running = []
+        for name, folder in (("seablit", scenes.ASSETS), ("seaslide", None)):
+            log = protocol_log(self)
+            program = programs.start(self, name, folder or seablit_test.empty_folder(self),
+                                     env=dict(os.environ, WAYLAND_DEBUG="client"), stderr=log)
+            xscreen.wait_for(f"the first picture of {name}",
+                             lambda: (program.assert_running() or
+                                      re.search(r"wl_surface@\d+\.attach\(wl_buffer@", read(log))),
+                             15.0)
+            running.append((program, log))
         os.kill(int(os.environ["SEA_E2E_COMPOSITOR_PID"]), signal.SIGKILL)
-        for program in running:
+        for program, log in running:
             with self.subTest(program.name):
-                self.assertEqual(program.outcome(timeout=5.0),
-                                 (1, f"{program.name}: the connection to the display was lost\n"))
+                programs.assert_ended_by_lost_display(self, program, lambda: read(log))
 
 
 if __name__ == "__main__":
