@@ -63,3 +63,32 @@ harness_run() {
   harness_command_pid=""
   exit "$status"
 }
+
+# harness_compositor_options DEFAULT_SCREEN ARGS...: reads the options both
+# compositor wrappers take, [--scale N] [--screen WxH] -- command..., into
+# $scale, $screen and the array harness_command; anything else calls the
+# script's usage.
+harness_compositor_options() {
+  scale=1
+  screen=$1
+  shift
+  while (($#)); do
+    case "$1" in
+      --scale)
+        [[ ${2-} =~ ^[1-9]$ ]] || usage
+        scale=$2
+        shift
+        ;;
+      --screen)
+        [[ ${2-} =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
+        screen=$2
+        shift
+        ;;
+      --) shift; break ;;
+      *) usage ;;
+    esac
+    shift
+  done
+  (($#)) || usage
+  harness_command=("$@")
+}

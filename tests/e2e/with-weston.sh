@@ -27,28 +27,9 @@ usage() {
   exit 125
 }
 
-scale=1
-screen="1024x768"
-while (($#)); do
-  case "$1" in
-    --scale)
-      [[ ${2-} =~ ^[1-9]$ ]] || usage
-      scale=$2
-      shift
-      ;;
-    --screen)
-      [[ ${2-} =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
-      screen=$2
-      shift
-      ;;
-    --) shift; break ;;
-    *) usage ;;
-  esac
-  shift
-done
-(($#)) || usage
-
 source "$(dirname "$0")/harness.sh"
+harness_compositor_options 1024x768 "$@"
+set -- "${harness_command[@]}"
 command -v weston >/dev/null || harness_fail "weston is not installed (tools/setup.sh installs it)"
 
 runtime="$harness_work/runtime"
