@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 #include "harbor/graphics/RectMerge.h"
 
 namespace harbor {
@@ -17,22 +16,35 @@ constexpr std::size_t kMostBuffers = 3;
 
 // The buffers are XRGB8888, whose top byte means nothing; weston 10 takes
 // it for alpha all the same (its pixman renderer shows a picture with it
-// 0, as ours are, black or not at all), so it goes as opaque. Four pixels
-// at a time, as one register of every x86-64 holds them, which the
-// compiler does not work out for itself at -O2: the copy then costs about
-// what a memcpy of the same rows does.
+// 0, as ours are, black or not at all), so it goes as opaque. The copy is
+// most of what a present costs on the CPU, so it goes sixteen pixels at a
+// time, in two registers of the widest kind the processor has: the
+// compiler does neither for itself at -O2, and then the copy costs about
+// what a memcpy of the same rows does, as it does on X11.
+__attribute__((target_clones("avx2", "default")))
 void CopyOpaque(Pixel* to, const Pixel* from, int count) {
   constexpr Pixel kOpaque = 0xFF000000;
-  using Lanes = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
-  constexpr Lanes kOpaqueLanes = {kOpaque, kOpaque, kOpaque, kOpaque};
-  int x = 0;
-  for (; x + 4 <= count; x += 4) {
-    Lanes lanes;
-    std::memcpy(&lanes, from + x, sizeof lanes);
-    lanes |= kOpaqueLanes;
-    std::memcpy(to + x, &lanes, sizeof lanes);
+  constexpr int kLanes = 8;
+  using Lanes = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  constexpr Lanes kOpaqueLanes = {kOpaque, kOpaque, kOpaque, kOpaque,
+                                  kOpaque, kOpaque, kOpaque, kOpaque};
+  const auto copy_block = [&](int x) {
+    Lanes first;
+    Lanes second;
+    std::memcpy(&first, from + x, sizeof first);
+    std::memcpy(&second, from + x + kLanes, sizeof second);
+    first |= kOpaqueLanes;
+    second |= kOpaqueLanes;
+    std::memcpy(to + x, &first, sizeof first);
+    std::memcpy(to + x + kLanes, &second, sizeof second);
+  };
+  if (count < 2 * kLanes) {
+    for (int x = 0; x < count; ++x) to[x] = from[x] | kOpaque;
+    return;
   }
-  for (; x < count; ++x) to[x] = from[x] | kOpaque;
+  for (int x = 0; x + 2 * kLanes <= count; x += 2 * kLanes) copy_block(x);
+  // The rest as the last block of the row, again over what is done already.
+  if (count % (2 * kLanes) != 0) copy_block(count - 2 * kLanes);
 }
 
 }  // namespace
