@@ -108,3 +108,16 @@ def assert_ended_by_lost_display(test, program, errors=None):
     text = written if errors is None else errors()
     said = [line for line in text.split("\n") if line and not line.startswith("[")]
     test.assertEqual((status, said), (1, [LOST_DISPLAY.format(program.name)]))
+
+
+def assert_each_session_signal_ends_with_0(test, runs, shown):
+    """Each of SIGHUP, SIGINT and SIGTERM, sent to each program once its
+    window is shown (shown(name, program) waits for it), ends the program
+    with status 0 and nothing on stderr. runs: (name, folder) pairs."""
+    for name, folder in runs:
+        for sent in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+            with test.subTest(program=name, signal=sent.name):
+                program = start(test, name, folder)
+                shown(name, program)
+                program.process.send_signal(sent)
+                test.assertEqual(program.outcome(timeout=5.0), (0, ""))

@@ -201,14 +201,10 @@ class Signals(unittest.TestCase):
     """A signal ends the session: exit 0 and nothing on stderr, as on X11."""
 
     def test_hangup_interrupt_and_terminate_end_both_programs_with_0(self):
-        for name, title, folder in (("seablit", BLIT_TITLE, scenes.ASSETS),
-                                    ("seaslide", "Form1", None)):
-            for sent in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
-                with self.subTest(program=name, signal=sent.name):
-                    program = programs.start(self, name, folder or empty_folder(self))
-                    program.compositor_window(title)
-                    program.process.send_signal(sent)
-                    self.assertEqual(program.outcome(timeout=5.0), (0, ""))
+        titles = {"seablit": BLIT_TITLE, "seaslide": "Form1"}
+        programs.assert_each_session_signal_ends_with_0(
+            self, (("seablit", scenes.ASSETS), ("seaslide", empty_folder(self))),
+            lambda name, program: program.compositor_window(titles[name]))
 
 
 @python_tests.runs_elsewhere_unless(

@@ -143,15 +143,10 @@ class Signals(unittest.TestCase):
 
     def test_hangup_interrupt_and_terminate_end_both_programs_with_0(self):
         sea = scenes.load("sea.bmp")
-        for name, folder in (("seablit", scenes.ASSETS), ("seaslide", None)):
-            for sent in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
-                with self.subTest(program=name, signal=sent.name):
-                    program = programs.start(self, name,
-                                             folder or seablit_test.empty_folder(self))
-                    xscreen.wait_for(f"the sea of {name}", lambda: seablit_test.find_sea(
-                        westonscreen.capture().image, sea, (0, 0), SEA_PATCH), 15.0)
-                    program.process.send_signal(sent)
-                    self.assertEqual(program.outcome(timeout=5.0), (0, ""))
+        programs.assert_each_session_signal_ends_with_0(
+            self, (("seablit", scenes.ASSETS), ("seaslide", seablit_test.empty_folder(self))),
+            lambda name, _: xscreen.wait_for(f"the sea of {name}", lambda: seablit_test.find_sea(
+                westonscreen.capture().image, sea, (0, 0), SEA_PATCH), 15.0))
 
 
 @python_tests.runs_elsewhere_unless(
