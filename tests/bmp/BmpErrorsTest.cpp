@@ -218,7 +218,11 @@ const ErrorCase kCases[] = {
        return SoundWith([](BmpLayout& l) { l.width = 100000, l.height = 100000, l.pixels.assign(6, 0); });
      },
      Failure::OutOfMemory},
-    {"too_wide", [] { return SoundWith([](BmpLayout& l) { l.width = 70000, l.height = 1; }); },
+    {"one_pixel_more_than_the_guard",
+     [] { return SoundWith([](BmpLayout& l) { l.width = (1 << 28) + 1, l.height = 1; }); },
+     Failure::OutOfMemory},
+    {"sides_whose_product_overflows_32_bits",
+     [] { return SoundWith([](BmpLayout& l) { l.width = 1 << 16, l.height = 1 << 16; }); },
      Failure::OutOfMemory},
     {"most_negative_height",
      [] { return SoundWith([](BmpLayout& l) { l.height = std::numeric_limits<std::int32_t>::min(); }); },

@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         IndexedCase{"short_table_gives_black", 40, 8, 16, 8, BmpRows::BottomUp, 12, 12},
         IndexedCase{"one_entry_table", 40, 4, 8, 4, BmpRows::BottomUp, 1, 1},
         IndexedCase{"table_longer_than_depth", 40, 4, 6, 3, BmpRows::BottomUp, 40, 40},
-        IndexedCase{"table_of_256_for_bits1", 40, 1, 9, 2, BmpRows::BottomUp, 256, 256}),
+        IndexedCase{"table_of_256_for_bits1", 40, 1, 9, 2, BmpRows::BottomUp, 256, 256},
+        // A table of as many entries as the depth has, but for the rows
+        // beginning before its end: the table ends where they begin.
+        IndexedCase{"core_bits8_rows_begin_after_252", 12, 8, 9, 4, BmpRows::BottomUp, 0, 252},
+        IndexedCase{"bits8_rows_begin_after_200", 40, 8, 9, 4, BmpRows::BottomUp, 0, 200},
+        IndexedCase{"core_bits4_rows_begin_after_9", 12, 4, 7, 3, BmpRows::BottomUp, 0, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MaskedCase {
@@ -158,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskedCase{"rgb24_width17", 40, 24, kBiRgb, {}, k888, 17, 3, BmpRows::BottomUp},
         MaskedCase{"rgb24_width37_top_down", 40, 24, kBiRgb, {}, k888, 37, 4, BmpRows::TopDown},
         MaskedCase{"rgb24_core", 12, 24, kBiRgb, {}, k888, 5, 3, BmpRows::BottomUp},
+        MaskedCase{"rgb24_100000_wide", 40, 24, kBiRgb, {}, k888, 100000, 1, BmpRows::BottomUp},
+        MaskedCase{"rgb24_100000_tall", 40, 24, kBiRgb, {}, k888, 1, 100000, BmpRows::BottomUp},
         MaskedCase{"rgb32", 40, 32, kBiRgb, {}, k888, 5, 3, BmpRows::BottomUp},
         MaskedCase{"rgb32_top_down", 40, 32, kBiRgb, {}, k888, 3, 4, BmpRows::TopDown},
         MaskedCase{"rgb32_width8", 40, 32, kBiRgb, {}, k888, 8, 2, BmpRows::BottomUp},

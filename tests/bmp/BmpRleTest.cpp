@@ -13,6 +13,7 @@
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
 #include "support/PixelMatch.h"
+#include "support/TempDir.h"
 
 namespace harbor::testing {
 namespace {
@@ -156,6 +157,98 @@ TEST(RunLengthPalette, ComesFromTheColourTable) {
   ASSERT_NE(picture.Palette(), nullptr);
   EXPECT_EQ(picture.Palette()->Entries.size(), kTableEntries);
 }
+
+// A stream many times longer than what the reader holds of it at once, so
+// that commands of every kind straddle the places where it reads on: the
+// picture is made of runs of every length, written into the stream and
+// into the expected picture side by side.
+struct LongStream {
+  std::vector<std::uint8_t> Bytes;
+  std::vector<std::uint32_t> Indices;  // top row first
+};
+
+LongStream EncodeLongStream(std::uint32_t compression, int width, int height) {
+  const bool rle8 = compression == kBiRle8;
+  const std::uint32_t top = rle8 ? 255 : 15;
+  LongStream out;
+  out.Indices.assign(std::size_t(width) * std::size_t(height), 0);
+  std::uint32_t seed = 1;
+  for (int row = 0; row < height; ++row) {
+    std::uint32_t* pixels = out.Indices.data() + std::size_t(height - 1 - row) * std::size_t(width);
+    for (int x = 0; x < width;) {
+      const int length = std::min<int>(width - x, 3 + int(Hash(seed++) % 253));
+      // An escape and 1 or 2 would end the picture or move: absolute runs are
+      // at least 3 long.
+      if (length < 3 || Hash(seed++) % 2 == 0) {  // one or two alternating indices
+        const std::uint32_t a = Hash(seed++) % (top + 1);
+        const std::uint32_t b = rle8 ? a : Hash(seed++) % 16;
+        out.Bytes.insert(out.Bytes.end(), {std::uint8_t(length), std::uint8_t(rle8 ? a : a << 4 | b)});
+        for (int i = 0; i < length; ++i) pixels[x + i] = i % 2 == 0 ? a : b;
+      } else {  // an absolute run, padded to a word
+        out.Bytes.insert(out.Bytes.end(), {0, std::uint8_t(length)});
+        std::vector<std::uint8_t> data;
+        for (int i = 0; i < length; ++i) {
+          const std::uint32_t index = Hash(seed++) % (top + 1);
+          pixels[x + i] = index;
+          if (rle8)
+            data.push_back(std::uint8_t(index));
+          else if (i % 2 == 0)
+            data.push_back(std::uint8_t(index << 4));
+          else
+            data.back() |= std::uint8_t(index);
+        }
+        if (data.size() % 2) data.push_back(0xEE);
+        out.Bytes.insert(out.Bytes.end(), data.begin(), data.end());
+      }
+      x += length;
+    }
+    out.Bytes.insert(out.Bytes.end(), {0, 0});
+  }
+  out.Bytes.insert(out.Bytes.end(), {0, 1});
+  return out;
+}
+
+enum class ReadFrom { Memory, File };
+
+class RunLengthLongStream
+    : public ::testing::TestWithParam<std::tuple<std::uint32_t, ReadFrom>> {};
+
+TEST_P(RunLengthLongStream, IsDecodedAcrossEveryPiece) {
+  const auto [compression, from] = GetParam();
+  const int width = compression == kBiRle8 ? 700 : 1300;
+  const int height = 800;
+  const LongStream stream = EncodeLongStream(compression, width, height);
+  ASSERT_GT(stream.Bytes.size(), std::size_t(4) << 16) << "the stream fits in a few pieces";
+  const auto table = DistinctColors(compression == kBiRle8 ? 256 : 16);
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bits_per_pixel = compression == kBiRle8 ? 8 : 4;
+  layout.compression = compression;
+  layout.color_table = table;
+  layout.pixels = stream.Bytes;
+  const auto bytes = BuildBmp(layout);
+
+  TBitmap picture;
+  if (from == ReadFrom::Memory) {
+    LoadFromBytes(picture, bytes);
+  } else {
+    TempDir dir;
+    WriteBytes(dir / "long.bmp", bytes);
+    LoadFromFile(picture, (dir / "long.bmp").string());
+  }
+  std::vector<Pixel> expected;
+  for (std::uint32_t index : stream.Indices) expected.push_back(table[index]);
+  EXPECT_TRUE(HasPixels(picture, width, height, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, RunLengthLongStream,
+                         ::testing::Combine(::testing::Values(kBiRle8, kBiRle4),
+                                            ::testing::Values(ReadFrom::Memory, ReadFrom::File)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == kBiRle8 ? "rle8" : "rle4") +
+                                  (std::get<1>(info.param) == ReadFrom::Memory ? "_memory" : "_file");
+                         });
 
 }  // namespace
 }  // namespace harbor::testing

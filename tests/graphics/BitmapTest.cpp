@@ -82,9 +82,9 @@ TEST(PictureSize, NegativeSidesCountAsNothing) {
 }
 
 TEST(PictureSize, TooLargeIsOutOfMemoryAndLeavesThePicture) {
-  const std::pair<int, int> sizes[] = {{int(kMaxPictureSide) + 1, 1},
-                                       {int(kMaxPictureSide), int(kMaxPictureSide)},
-                                       {INT_MAX, INT_MAX}};
+  constexpr int kMost = int(kMaxPicturePixels);
+  const std::pair<int, int> sizes[] = {
+      {kMost + 1, 1}, {1, kMost + 1}, {(1 << 14) + 1, 1 << 14}, {3, kMost / 3 + 1}, {INT_MAX, INT_MAX}};
   for (const auto& [w, h] : sizes) {
     auto picture = MakePicture(Image::Rows({"AB"}));
     try {
@@ -94,6 +94,19 @@ TEST(PictureSize, TooLargeIsOutOfMemoryAndLeavesThePicture) {
       EXPECT_EQ(e.Message(), "Out of memory");
     }
     EXPECT_TRUE(SameImage(Image::Of(*picture), Image::Rows({"AB"})));
+  }
+}
+
+// Only the number of pixels is limited: a long thin picture is no larger
+// than a small square one.
+TEST(PictureSize, AnySideUpToTheLimitInAll) {
+  const std::pair<int, int> sizes[] = {{100000, 1}, {1, 100000}, {1 << 17, 3}};
+  for (const auto& [w, h] : sizes) {
+    TBitmap picture;
+    picture.SetSize(w, h);
+    EXPECT_EQ(picture.Width(), w);
+    EXPECT_EQ(picture.Height(), h);
+    EXPECT_EQ(picture.ScanLine(h - 1)[w - 1], kWhitePixel) << w << "x" << h;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "BmpHeader.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -114,14 +115,30 @@ bool IsRunLength(BmpCompression compression) {
   return compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4;
 }
 
-std::uint32_t TableEntries(const RawHeader& raw) {
-  const bool indexed = raw.BitsPerPixel <= 8;
-  if (raw.Kind == BmpHeaderKind::Core) return indexed ? 1u << raw.BitsPerPixel : 0;
-  if (raw.ColorsUsed == 0 && indexed) return 1u << raw.BitsPerPixel;
-  return raw.ColorsUsed;
+bool TableLengthImplied(const RawHeader& raw) {
+  return raw.BitsPerPixel <= 8 && (raw.Kind == BmpHeaderKind::Core || raw.ColorsUsed == 0);
 }
 
-BmpInfo CheckHeader(const RawHeader& raw) {
+std::uint32_t TableEntries(const RawHeader& raw) {
+  if (TableLengthImplied(raw)) return 1u << raw.BitsPerPixel;
+  return raw.Kind == BmpHeaderKind::Core ? 0 : raw.ColorsUsed;
+}
+
+// Writers that store only the entries a picture uses say so, where the
+// header has no count (or gives 0), only by where the rows begin: an
+// offset inside the implied table, past its first entry, ends the table
+// with the last whole entry before the rows. An offset before the table
+// says nothing of it (0 is common), and the table is read whole.
+std::uint32_t EntriesBeforeRows(const RawHeader& raw, std::uint64_t table_start,
+                                std::uint32_t pixel_offset) {
+  const std::uint32_t implied = TableEntries(raw);
+  if (!TableLengthImplied(raw) || pixel_offset <= table_start) return implied;
+  const std::uint64_t entry_size = raw.Kind == BmpHeaderKind::Core ? 3 : 4;
+  const std::uint64_t room = (pixel_offset - table_start) / entry_size;
+  return room == 0 ? implied : std::uint32_t(std::min<std::uint64_t>(room, implied));
+}
+
+BmpInfo CheckHeader(const RawHeader& raw, std::uint32_t table_entries) {
   if (raw.Planes != 1 || !IsKnownDepth(raw.BitsPerPixel) ||
       !CompressionFitsDepth(raw.Kind, raw.Compression, raw.BitsPerPixel))
     throw EInvalidGraphic();
@@ -141,7 +158,7 @@ BmpInfo CheckHeader(const RawHeader& raw) {
   info.BitsPerPixel = raw.BitsPerPixel;
   info.Compression = compression;
   info.RowOrder = top_down ? BmpRowOrder::TopDown : BmpRowOrder::BottomUp;
-  info.ColorCount = TableEntries(raw);
+  info.ColorCount = table_entries;
   if (raw.HeaderMasks) info.Masks = *raw.HeaderMasks;
   return info;
 }
@@ -176,7 +193,7 @@ std::optional<FileHeader> ReadFileHeader(ByteSource& source) {
   return header;
 }
 
-BmpInfo ReadInfoHeader(ByteSource& source) {
+BmpInfo ReadInfoHeader(ByteSource& source, const FileHeader& file) {
   const std::uint32_t size = ByteReader(Take(source, kSizeField)).U32();
   const auto kind = KindOfSize(size);
   if (!kind) throw EInvalidGraphic();
@@ -187,7 +204,9 @@ BmpInfo ReadInfoHeader(ByteSource& source) {
   const RawHeader raw =
       *kind == BmpHeaderKind::Core ? ReadCoreFields(reader) : ReadInfoFields(reader, *kind, size);
   if (!source.Skip(size - kSizeField - field_bytes)) throw EReadError();
-  return CheckHeader(raw);
+  // The masks that may follow the header belong to bit-field pictures,
+  // which have no implied table: an implied one starts here.
+  return CheckHeader(raw, EntriesBeforeRows(raw, source.Position(), file.PixelOffset));
 }
 
 void ReadMasks(ByteSource& source, BmpInfo& info) {

@@ -16,7 +16,9 @@ struct FileHeader {
 // Nothing when the file is empty.
 std::optional<FileHeader> ReadFileHeader(ByteSource& source);
 // Leaves Masks for ReadMasks; checks that a picture can be made of the rest.
-BmpInfo ReadInfoHeader(ByteSource& source);
+// The colour table's length is the header's, or as much of it as lies
+// before the rows where the header only implies it (BmpReader.h).
+BmpInfo ReadInfoHeader(ByteSource& source, const FileHeader& file);
 // Sets info.Masks: from the header, from the 12 bytes after it, or the
 // defaults of the bit depth.
 void ReadMasks(ByteSource& source, BmpInfo& info);

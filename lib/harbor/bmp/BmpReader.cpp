@@ -18,8 +18,8 @@ bool IsRunLength(const BmpInfo& info) {
 }
 
 // The headers after the file header, and the masks.
-BmpInfo ReadInfo(bmp::ByteSource& source) {
-  BmpInfo info = bmp::ReadInfoHeader(source);
+BmpInfo ReadInfo(bmp::ByteSource& source, const bmp::FileHeader& file) {
+  BmpInfo info = bmp::ReadInfoHeader(source, file);
   bmp::ReadMasks(source, info);
   return info;
 }
@@ -35,7 +35,7 @@ std::optional<BmpPicture> Decode(bmp::ByteSource& source) {
   const auto file_header = bmp::ReadFileHeader(source);
   if (!file_header) return std::nullopt;
   BmpPicture picture;
-  picture.Info = ReadInfo(source);
+  picture.Info = ReadInfo(source, *file_header);
   const bmp::ColorTable colors = bmp::ReadColorTable(source, picture.Info);
   // A file that ends before its rows has none: every pixel is white.
   bmp::MemorySource no_rows({});
@@ -53,8 +53,9 @@ std::optional<BmpPicture> Decode(bmp::ByteSource& source) {
 
 BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes) {
   bmp::MemorySource source(bytes);
-  if (!bmp::ReadFileHeader(source)) throw EReadError();
-  return ReadInfo(source);
+  const auto file_header = bmp::ReadFileHeader(source);
+  if (!file_header) throw EReadError();
+  return ReadInfo(source, *file_header);
 }
 
 std::optional<BmpPicture> DecodeBmp(std::span<const std::uint8_t> bytes) {

@@ -40,7 +40,11 @@
 //   is ignored.
 // - The pixel rows start at the file header's offset when that lies at or
 //   past the end of the tables; an offset pointing into the headers or tables
-//   (0 included) means the rows follow the tables directly.
+//   (0 included) means the rows follow the tables directly. But for a
+//   colour table whose length the header only implies (a core header's, an
+//   info header's with a count of 0), an offset inside the table, past its
+//   first entry, ends the table there: writers that store only the entries
+//   used say so in no other way (bmpsuite's pal8os2sp.bmp keeps 252 of 256).
 // - The image-size field is ignored. Data after the rows is not read. A
 //   run-length stream has no length of its own, so it is read a piece at a
 //   time up to its end-of-picture mark, and never beyond the bound of
