@@ -1,9 +1,13 @@
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstring>
 
 #include "Program.h"
 #include "SceneFixture.h"
 #include "ProgramIcons.h"
+#include "support/HeldSignals.h"
 #include "support/PipeWriter.h"
 #include "support/PixelMatch.h"
 
@@ -180,6 +184,25 @@ TEST(Seablit, ReadsTheSeaFromANamedPipeWhetherItsWriterComesLateOrIsThereFirst) 
     run.RunUntil(100ms);
     EXPECT_TRUE(writer.Wrote());
     EXPECT_TRUE(run.Messages.empty());
+  }
+}
+
+// A display holds the session's signals back to end its loop on them; one
+// that comes while the sea waits for a writer that never comes ends the
+// program there, as from the loop, with nothing shown.
+TEST(Seablit, ASessionSignalWhileTheSeaWaitsForItsWriterEndsItWithZero) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    SeablitRun run;
+    run.WritePicture("ship.bmp", Ship());
+    ASSERT_EQ(::mkfifo((run.folder / "sea.bmp").c_str(), 0600), 0);
+    HeldSignals held{signal};
+    ::raise(signal);
+    TForm1& form = run.Start();
+    EXPECT_EQ(run.RunUntil(10s), 0);
+    EXPECT_EQ(run.display.Elapsed(), 0ms);
+    EXPECT_TRUE(run.Messages.empty());
+    EXPECT_EQ(form.ShipW, 0) << "the ship was loaded";
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -14,8 +16,11 @@
 #include "Samples.h"
 #include "harbor/bmp/LoadPicture.h"
 #include "harbor/core/Exceptions.h"
+#include "harbor/core/SessionEnd.h"
 #include "harbor/graphics/Bitmap.h"
 #include "support/BmpWriter.h"
+#include "support/HeldSignals.h"
+#include "support/PipeWriter.h"
 #include "support/PixelMatch.h"
 #include "support/TempDir.h"
 
@@ -130,6 +135,28 @@ TEST_F(BmpFile, OtherReadersDoNotStandInTheWay) {
   LoadFromFile(picture, "ship.bmp");
   ::close(reader);
   EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
+}
+
+// A session signal pending while the display holds it back ends a wait for
+// a pipe's writer, which would otherwise last for ever.
+TEST_F(BmpFile, ANamedPipesWaitForItsWriterEndsWithTheSession) {
+  ASSERT_EQ(::mkfifo("sea.bmp", 0600), 0);
+  TBitmap picture;
+  LoadFromBytes(picture, Bmp24(4, 3, kPixels));
+  HeldSignals held{SIGTERM};
+  ::raise(SIGTERM);
+  EXPECT_THROW(LoadFromFile(picture, "sea.bmp"), SessionEnding);
+  EXPECT_TRUE(HasPixels(picture, 4, 3, kPixels));
+}
+
+// As when the pipe was opened waiting for its writer: a writer that comes
+// and goes without a byte leaves an empty file.
+TEST_F(BmpFile, ANamedPipeWhoseWriterWritesNothingIsEmpty) {
+  PipeWriter writer("sea.bmp", {}, PipeWriter::Comes::Late);
+  TBitmap picture;
+  LoadFromBytes(picture, Bmp24(4, 3, kPixels));
+  LoadFromFile(picture, "sea.bmp");
+  EXPECT_TRUE(picture.Empty());
 }
 
 }  // namespace

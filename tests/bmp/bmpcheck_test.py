@@ -8,11 +8,14 @@ The environment names the program (BMPCHECK)."""
 
 import errno
 import os
+import signal
 import struct
 import subprocess
 import tempfile
 import time
 import unittest
+
+from processes import has_open
 
 
 def bmp24(width, height, rows_bottom_up):
@@ -165,6 +168,32 @@ def late_writer_problems(bmpcheck, folder):
     return []
 
 
+def unwritten_pipe_problems(bmpcheck, folder):
+    """A named pipe that nobody writes to: bmpcheck waits for its writer,
+    and SIGINT or SIGTERM ends it there."""
+    problems = []
+    for sent in (signal.SIGINT, signal.SIGTERM):
+        fifo = os.path.join(folder, f"unwritten-{sent.name}.bmp")
+        os.mkfifo(fifo)
+        process = subprocess.Popen([bmpcheck, fifo], cwd=folder, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + LIMIT_SECONDS
+            while not has_open(process.pid, fifo) and time.monotonic() < deadline:
+                time.sleep(0.01)
+            process.send_signal(sent)
+            process.communicate(timeout=LIMIT_SECONDS)
+            if process.returncode != -sent:
+                problems.append(f"{sent.name}: exit code {process.returncode}")
+        except subprocess.TimeoutExpired:
+            problems.append(f"{sent.name}: still waits {LIMIT_SECONDS} s later")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    return problems
+
+
 class Bmpcheck(unittest.TestCase):
     def setUp(self):
         self.bmpcheck = os.environ.get("BMPCHECK")
@@ -183,6 +212,9 @@ class Bmpcheck(unittest.TestCase):
 
     def test_waits_for_a_named_pipes_writer_that_comes_late(self):
         self.assertEqual(late_writer_problems(self.bmpcheck, self.folder), [])
+
+    def test_a_named_pipe_without_a_writer_ends_on_sigint_and_sigterm(self):
+        self.assertEqual(unwritten_pipe_problems(self.bmpcheck, self.folder), [])
 
 
 if __name__ == "__main__":

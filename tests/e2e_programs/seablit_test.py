@@ -14,6 +14,7 @@ import unittest
 
 from PIL import Image
 
+import processes
 import programs
 import scenes
 import xscreen
@@ -126,6 +127,27 @@ class SeaWindow(unittest.TestCase):
     def test_closing_through_the_window_manager_ends_it_with_0_within_a_second(self):
         xscreen.close_through_window_manager(self.window)
         self.assertEqual(self.program.outcome(timeout=1.0), (0, ""))
+
+
+@unittest.skipUnless(os.environ.get("SEA_E2E_WM") == "openbox", "needs the window manager")
+class SeaFromAPipeWithoutAWriter(unittest.TestCase):
+    """sea.bmp a named pipe that no program ever writes to: the window comes
+    up and waits for the sea, and each signal that ends a session still ends
+    the program at once with status 0, as the manual says."""
+
+    def test_each_session_signal_ends_it_with_0(self):
+        for sent in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=sent.name):
+                folder = empty_folder(self)
+                shutil.copy(os.path.join(scenes.ASSETS, "ship.bmp"), folder)
+                pipe = os.path.join(os.path.realpath(folder), "sea.bmp")
+                os.mkfifo(pipe)
+                program = programs.start(self, "seablit", folder)
+                program.main_window(TITLE)
+                xscreen.wait_for("seablit to open the pipe",
+                                 lambda: processes.has_open(program.process.pid, pipe), 15.0)
+                program.process.send_signal(sent)
+                self.assertEqual(program.outcome(timeout=5.0), (0, ""))
 
 
 def ok_button_centre(box_image):

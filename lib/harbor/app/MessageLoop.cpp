@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "harbor/app/Timer.h"
+#include "harbor/core/SessionEnd.h"
 
 namespace harbor {
 
 void MessageLoop::Guarded(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const SessionEnding&) {
+    // A handler's wait cut short by a session signal: the loop ends as it
+    // would for the signal, which the display takes as it closes.
+    session_ = SessionState::Ended;
   } catch (const std::exception& e) {
     if (reporter_) reporter_(e);
   }

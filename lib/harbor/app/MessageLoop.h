@@ -38,7 +38,7 @@ class MessageLoop {
   Display& GetDisplay() { return display_; }
 
   // Every handler runs through Guarded: an exception that escapes it is
-  // reported and the program carries on.
+  // reported and the program carries on; SessionEnding ends the session.
   void SetExceptionReporter(ExceptionReporter reporter) { reporter_ = std::move(reporter); }
   void Guarded(const std::function<void()>& handler);
 

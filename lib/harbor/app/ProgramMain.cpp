@@ -6,6 +6,7 @@
 
 #include "harbor/display/screen/ScreenDisplay.h"
 #include "harbor/app/Application.h"
+#include "harbor/core/SessionEnd.h"
 
 namespace harbor {
 
@@ -16,6 +17,8 @@ int RunProgramOnScreen(const char* argv0, const ProgramRun& run) {
   try {
     const auto display = OpenScreenDisplay(ApplicationTitle(path));
     return run(*display, path);
+  } catch (const SessionEnding&) {
+    return 0;
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;

@@ -1,8 +1,10 @@
 #include "PictureFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "SystemText.h"
 #include "harbor/core/Exceptions.h"
+#include "harbor/core/SessionEnd.h"
 
 namespace harbor::bmp {
 namespace {
@@ -30,16 +33,28 @@ std::string FullPath(const std::string& file_name) {
   throw EFOpenError("Cannot open file \"" + FullPath(file_name) + "\". " + SystemErrorText(error));
 }
 
-// A named pipe opens once a writer has it open too, as for any program that
-// reads one: opened without waiting, it would read as empty when its writer
-// comes a moment later, as `(sleep 1; cat sea.bmp) > pipe` does.
+// Opened without waiting, so that a named pipe without a writer does not
+// hold up the program where nothing could end the wait: the wait for its
+// writer is the first read's (ReadUpTo). A regular file that another
+// program holds a write lease on cannot be opened so, and is opened as
+// usual, waiting for the lease to be given up.
 int OpenForReading(const std::string& file_name) {
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
   int fd;
   do {
-    fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(file_name.c_str(), kFlags | O_NONBLOCK);
+    if (fd < 0 && errno == EWOULDBLOCK) fd = ::open(file_name.c_str(), kFlags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowOpenError(file_name, errno);
   return fd;
+}
+
+// A pipe of the pipe file system (a program's own pipe, opened through
+// /proc) has had its writer from the start; a named one has none until
+// one opens it.
+bool IsNamedPipe(int fd, const struct stat& status) {
+  struct statfs system {};
+  return S_ISFIFO(status.st_mode) && ::fstatfs(fd, &system) == 0 && system.f_type != PIPEFS_MAGIC;
 }
 
 struct stat CheckReadable(int fd, const std::string& file_name) {
@@ -71,6 +86,9 @@ PictureFile::PictureFile(const std::string& file_name) : fd_(OpenForReading(file
   try {
     const struct stat status = CheckReadable(fd_, file_name);
     regular_ = S_ISREG(status.st_mode);
+    awaiting_writer_ = IsNamedPipe(fd_, status);
+    // A file's data is always there to read: only pipes and devices wait.
+    if (regular_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
     TakeReadLease(fd_, file_name);
   } catch (...) {
@@ -83,13 +101,24 @@ PictureFile::~PictureFile() {
   ::close(fd_);
 }
 
+// A pipe or device is read without waiting, and waited on where it has
+// nothing yet, so that the program's end can cut the wait short
+// (WaitUntilReadable). A named pipe reads as ended until its writer comes:
+// its first end is the wait for its writer.
 std::size_t PictureFile::ReadUpTo(std::uint8_t* into, std::size_t count) {
   std::size_t filled = 0;
   while (filled < count) {
     const ssize_t got = ::read(fd_, into + filled, count - filled);
     if (got < 0 && errno == EINTR) continue;
+    const bool nothing_yet = (got < 0 && errno == EAGAIN) || (got == 0 && awaiting_writer_);
+    if (nothing_yet) {
+      if (!WaitUntilReadable(fd_)) throw EReadError();
+      awaiting_writer_ = false;
+      continue;
+    }
     if (got < 0) throw EReadError();
     if (got == 0) break;
+    awaiting_writer_ = false;
     filled += std::size_t(got);
   }
   position_ += filled;

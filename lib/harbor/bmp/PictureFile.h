@@ -15,8 +15,9 @@ namespace harbor::bmp {
 // it. So a file that is no picture costs its first bytes, data after the
 // picture is never read, and the file's bytes held at once are one piece's.
 //
-// A named pipe is opened as any program opens one, waiting until a writer
-// has it open too.
+// A named pipe is read as any program reads one, once a writer has it open
+// too. That wait, and any wait of a pipe or device for its data, ends with
+// SessionEnding where the program's end cuts it short (SessionEnd.h).
 //
 // While it is open the file holds a read lease, so a file that another
 // program has open for writing is refused instead of being read
@@ -50,6 +51,8 @@ class PictureFile final : public ByteSource {
   int fd_ = -1;
   // Only a regular file can be seeked over and tells its size up front.
   bool regular_ = false;
+  // A named pipe whose writer has not come yet.
+  bool awaiting_writer_ = false;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   // As large as the most Next was asked for at once: a piece, or a row.

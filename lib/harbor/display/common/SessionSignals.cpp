@@ -9,12 +9,13 @@
 #include <string>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/core/SessionEnd.h"
 
 namespace harbor {
 
 SessionSignals::SessionSignals() {
   sigemptyset(&watched_);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : kSessionSignals) {
     struct sigaction current {};
     sigaction(signal, nullptr, &current);
     if (current.sa_handler != SIG_IGN) sigaddset(&watched_, signal);
