@@ -32,8 +32,9 @@ test=(
   # the plain SDL program the benchmarks compare with, and their watch for
   # a first frame on X11
   libsdl2-dev libx11-dev
-  # X tools for end-to-end tests
-  xdotool x11-xserver-utils wmctrl
+  # X tools for end-to-end tests; xauth for a server that lets in only the
+  # holders of its cookie
+  xdotool x11-xserver-utils wmctrl xauth
   # Wayland compositors with no X server for the same tests: sway, which
   # draws frames, with its screenshot and virtual keyboard tools; weston,
   # which leaves them to libdecor

@@ -2,7 +2,7 @@
 # Runs one command against a private virtual X server and returns its status.
 #
 #   tests/e2e/with-xvfb.sh [--wm [--wm-rules NAME]] [--dpi N] [--screen WxH] [--depth N] [--tcp]
-#                          -- command [args...]
+#                          [--auth] -- command [args...]
 #
 #   --wm          also run openbox, and wait until it frames new windows
 #   --wm-rules NAME
@@ -15,6 +15,8 @@
 #   --depth N     the screen's depth: 24 (the default), 30, 16, 15 or 8
 #   --tcp         reach the server over TCP on this machine, as ssh's X
 #                 forwarding does (DISPLAY=127.0.0.1:N): no memory is shared
+#   --auth        let in only clients with the server's cookie, as display
+#                 managers start X servers (XAUTHORITY names the cookie's file)
 #
 # The server takes the first free display number from :90 to :140, so
 # several runs (and several developers) can share the machine. It is started
@@ -34,7 +36,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,17p' "$0" >&2
+  sed -n '2,19p' "$0" >&2
   exit 125
 }
 
@@ -44,6 +46,7 @@ dpi=""
 screen="1280x1024"
 depth=24
 transport=unix
+auth=0
 while (($#)); do
   case "$1" in
     --wm) want_wm=1 ;;
@@ -68,6 +71,7 @@ while (($#)); do
       shift
       ;;
     --tcp) transport=tcp ;;
+    --auth) auth=1 ;;
     --) shift; break ;;
     *) usage ;;
   esac
@@ -89,7 +93,13 @@ start_server() {
     mkfifo "$harness_work/ready"
     local listen=(-nolisten tcp)
     [[ $transport == unix ]] || listen=(-listen tcp)
-    Xvfb ":$n" -screen 0 "${screen}x${depth}" -dpi "${dpi:-96}" -noreset "${listen[@]}" \
+    local access=()
+    if ((auth)); then
+      export XAUTHORITY="$harness_work/Xauthority"
+      xauth -q -f "$XAUTHORITY" add ":$n" . "$(mcookie)" || harness_fail "xauth could not write a cookie"
+      access=(-auth "$XAUTHORITY")
+    fi
+    Xvfb ":$n" -screen 0 "${screen}x${depth}" -dpi "${dpi:-96}" -noreset "${listen[@]}" "${access[@]}" \
       -displayfd 3 3>"$harness_work/ready" 2>"$harness_work/xvfb.log" &
     xvfb_pid=$!
     # The server writes its number once it accepts connections, or exits.

@@ -96,18 +96,20 @@ def start(test, name, folder, env=None, path=None, stderr=subprocess.PIPE):
     return program
 
 
-LOST_DISPLAY = "{}: the connection to the display was lost"
+LOST_DISPLAY = "{}: the connection to the display was lost: {}"
 
 
-def assert_ended_by_lost_display(test, program, errors=None):
-    """The program ended with status 1 and said so in one line on stderr:
-    errors, where its stderr went elsewhere, or else what it wrote there.
+def assert_ended_by_lost_display(test, program, errors=None,
+                                 reason="the compositor closed the connection"):
+    """The program ended with status 1 and said so, and why, in one line on
+    stderr: errors, where its stderr went elsewhere, or else what it wrote
+    there.
     Lines of libwayland's protocol log (WAYLAND_DEBUG), stamped "[", are
     not the program's own."""
     status, written = program.outcome(timeout=5.0)
     text = written if errors is None else errors()
     said = [line for line in text.split("\n") if line and not line.startswith("[")]
-    test.assertEqual((status, said), (1, [LOST_DISPLAY.format(program.name)]))
+    test.assertEqual((status, said), (1, [LOST_DISPLAY.format(program.name, reason)]))
 
 
 def assert_each_session_signal_ends_with_0(test, runs, shown):

@@ -313,7 +313,8 @@ class NoDisplay(unittest.TestCase):
             "no DISPLAY": (seablit, None, {},
                            "seablit: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set\n"),
             "no server": (seablit, ":1999", {},
-                          "seablit: cannot open a display: cannot connect to :1999\n"),
+                          "seablit: cannot open a display: cannot connect to :1999: "
+                          "Connection refused\n"),
             "renamed": (renamed, None, {}, "Harbour: cannot open a display: neither WAYLAND_DISPLAY nor DISPLAY is set\n"),
         }
         for case, (program, display, more_env, message) in cases.items():

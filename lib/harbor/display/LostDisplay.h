@@ -5,8 +5,8 @@
 namespace harbor {
 
 // Writes the one line a program leaves on stderr when the connection to its
-// display is gone: "<program>: the connection to the display was lost".
-// Safe to call from Xlib's I/O error handler: it only formats and writes.
-void ReportLostDisplay(std::string_view program);
+// display is gone: "<program>: the connection to the display was lost:
+// <reason>", the reason as the display library tells it.
+void ReportLostDisplay(std::string_view program, std::string_view reason);
 
 }  // namespace harbor

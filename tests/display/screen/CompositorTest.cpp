@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "display/screen/ScreenFixture.h"
+#include "harbor/display/wayland/WaylandConnection.h"
 
 namespace harbor::testing {
 namespace {
@@ -39,6 +41,24 @@ TEST_F(OnCompositor, TheContentHasTheDescribedSizeInOutputPixels) {
   EXPECT_EQ(Desktop().ShownSize(On(box)), (TSize{300, 200}));
   EXPECT_EQ(Screen().Frame(box), FrameExtents{});
   EXPECT_EQ(Screen().OuterRect(box), std::nullopt);
+}
+
+// A connection the compositor ends for a protocol error says which: the
+// interface, the object and the error's code; libwayland's own log line
+// of it stays off stderr.
+TEST_F(OnCompositor, AProtocolErrorIsToldByItsInterfaceAndCode) {
+  ::testing::internal::CaptureStderr();
+  WaylandConnection connection("seablit");
+  wl_surface* surface = wl_compositor_create_surface(connection.Compositor());
+  const std::string id = std::to_string(wl_proxy_get_id(reinterpret_cast<wl_proxy*>(surface)));
+  wl_surface_set_buffer_scale(surface, 0);  // wl_surface.error.invalid_scale
+  EXPECT_FALSE(connection.RoundTrip());
+  EXPECT_TRUE(connection.Lost());
+  EXPECT_EQ(connection.LossReason(),
+            "the compositor ended it for protocol error " +
+                std::to_string(WL_SURFACE_ERROR_INVALID_SCALE) + " on wl_surface@" + id);
+  wl_surface_destroy(surface);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -54,11 +54,16 @@ for signal in HUP INT TERM; do
   expect "stderr after SIG$signal" "$(cat "$work/err")" ""
 done
 
+if [[ -n ${SEA_E2E_XVFB_PID:-} ]]; then
+  gone="the X server closed the connection"
+else
+  gone="the compositor closed the connection"
+fi
 start_probe
 kill "${SEA_E2E_XVFB_PID:-$SEA_E2E_COMPOSITOR_PID}"
 wait "$probe_pid"
 expect "status when the display goes away" "$?" 1
 expect "message when the display goes away" "$(cat "$work/err")" \
-  "display_probe: the connection to the display was lost"
+  "display_probe: the connection to the display was lost: $gone"
 
 ((failures == 0))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,23 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface
 
 bool Named(const char* interface, const wl_interface& known) {
   return std::strcmp(interface, known.name) == 0;
+}
+
+// libwayland's own log tells on stderr, beside our one line, what that
+// line says already: that XDG_RUNTIME_DIR is missing, or the protocol
+// error that ended the connection (which wl_display_get_protocol_error
+// gives). A client's log handler is libwayland's one switch for it.
+void Unlogged(const char*, va_list) {}
+
+// Why wl_display_connect failed: libwayland looks for a relative name in
+// XDG_RUNTIME_DIR, and says only in its log that it has none.
+std::string ConnectFailure(const std::string& name, int error) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string prefix = "cannot connect to " + name + ": ";
+  if (!name.starts_with('/') && (!runtime || runtime[0] != '/'))
+    return prefix + (runtime && runtime[0] ? "XDG_RUNTIME_DIR is not an absolute path"
+                                           : "XDG_RUNTIME_DIR is not set");
+  return prefix + std::strerror(error);
 }
 
 }  // namespace
@@ -108,19 +126,22 @@ struct WaylandConnection::Listeners {
 };
 
 WaylandConnection::WaylandConnection(const std::string& program) {
-  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const char* set = std::getenv("WAYLAND_DISPLAY");
+  const std::string name = set && set[0] ? set : "wayland-0";
   const auto cannot = [&](const std::string& reason) {
     return Exception(program + ": cannot open a display: " + reason);
   };
+  wl_log_set_handler_client(Unlogged);
   display_ = wl_display_connect(nullptr);
-  if (!display_) throw cannot(std::string("cannot connect to ") + (name ? name : ""));
+  if (!display_) throw cannot(ConnectFailure(name, errno));
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &Listeners::kRegistry, this);
   // The globals come with the first answer, the outputs' scales with the
   // second.
   if (!RoundTrip() || !RoundTrip()) {
+    const std::string reason = LossReason();
     Release();
-    throw cannot(std::string("the connection to ") + (name ? name : "") + " was lost");
+    throw cannot("the connection to " + name + " was lost: " + reason);
   }
   const char* missing = !compositor_ ? "wl_compositor 3"
                         : !shm_      ? "wl_shm"
@@ -154,6 +175,22 @@ void WaylandConnection::Release() {
     wl_display_disconnect(display_);
   }
   display_ = nullptr;
+}
+
+std::string WaylandConnection::LossReason() const {
+  const int error = wl_display_get_error(display_);
+  if (error == EPROTO) {
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+    return "the compositor ended it for protocol error " + std::to_string(code) + " on " +
+           (interface ? interface->name : "an object") + "@" + std::to_string(id);
+  }
+  // The compositor went away (libwayland reads its end as EPIPE), or it
+  // cut us off.
+  if (error == 0 || error == EPIPE || error == ECONNRESET)
+    return "the compositor closed the connection";
+  return std::strerror(error);
 }
 
 int WaylandConnection::Scale() const {

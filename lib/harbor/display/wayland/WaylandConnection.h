@@ -18,7 +18,8 @@ namespace harbor {
 // compositor draws frames itself, its decoration manager.
 class WaylandConnection {
  public:
-  // Throws Exception "<program>: cannot open a display: <reason>".
+  // Throws Exception "<program>: cannot open a display: <reason>", the
+  // reason the system's, or a missing XDG_RUNTIME_DIR.
   explicit WaylandConnection(const std::string& program);
   ~WaylandConnection();
   WaylandConnection(const WaylandConnection&) = delete;
@@ -47,6 +48,9 @@ class WaylandConnection {
 
   // Whether the connection is gone: the compositor ended, or cut us off.
   bool Lost() const { return wl_display_get_error(display_) != 0; }
+  // Why it is gone, once it is: the protocol error that ended it, with its
+  // interface and code, or the system's reason.
+  std::string LossReason() const;
 
   // Handles what the compositor has sent and is already read, without
   // reading more. False when the connection is gone.

@@ -74,7 +74,7 @@ WaylandDisplay::WaylandDisplay(const std::string& program)
     // set only once it has.
     connection_.RoundTrip();
   }
-  seat_ = std::make_unique<WaylandSeat>(connection_, static_cast<InputTarget&>(*this));
+  seat_ = std::make_unique<WaylandSeat>(connection_, static_cast<InputTarget&>(*this), program);
   connection_.RoundTrip();
 }
 
@@ -270,7 +270,7 @@ std::optional<DisplayEvent> WaylandDisplay::WaitEvent(const WaitFor& wait) {
       return event;
     }
     if (connection_.Lost() || !connection_.DispatchRead()) {
-      ReportLostDisplay(program_);
+      ReportLostDisplay(program_, connection_.LossReason());
       return DisplayEvent{EventKind::DisplayLost};
     }
     if (!pending_.empty()) continue;

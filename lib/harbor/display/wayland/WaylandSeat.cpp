@@ -130,8 +130,12 @@ struct WaylandSeat::Listeners {
   static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
                   std::uint32_t state) {
     WaylandSeat& seat = Of(data);
-    if (!seat.keyboard_window_ || state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
-    seat.target_.Post(seat.keys_.Pressed(code, *seat.keyboard_window_));
+    if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
+      seat.keys_.Released(code);
+      return;
+    }
+    const DisplayEvent pressed = seat.keys_.Pressed(code, seat.keyboard_window_.value_or(0));
+    if (seat.keyboard_window_) seat.target_.Post(pressed);
   }
   static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                         std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
@@ -146,11 +150,13 @@ struct WaylandSeat::Listeners {
                                                   Modifiers, RepeatInfo};
 };
 
-WaylandSeat::WaylandSeat(WaylandConnection& connection, InputTarget& target)
+WaylandSeat::WaylandSeat(WaylandConnection& connection, InputTarget& target,
+                         const std::string& program)
     : connection_(connection),
       target_(target),
       scale_(connection.Scale()),
-      cursor_(connection.Compositor(), connection.Shm(), connection.Scale()) {
+      cursor_(connection.Compositor(), connection.Shm(), connection.Scale()),
+      keys_(program) {
   Capabilities(connection_.SeatCapabilities());
   connection_.OnSeatChanged = [this](std::uint32_t capabilities) { Capabilities(capabilities); };
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "harbor/display/Display.h"
 #include "harbor/display/wayland/WaylandCursor.h"
@@ -30,7 +31,8 @@ class InputTarget {
 // come and go.
 class WaylandSeat {
  public:
-  WaylandSeat(WaylandConnection& connection, InputTarget& target);
+  // program signs what the seat has to tell on stderr.
+  WaylandSeat(WaylandConnection& connection, InputTarget& target, const std::string& program);
   ~WaylandSeat();
   WaylandSeat(const WaylandSeat&) = delete;
   WaylandSeat& operator=(const WaylandSeat&) = delete;

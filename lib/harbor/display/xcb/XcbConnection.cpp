@@ -1,18 +1,40 @@
 #include "harbor/display/xcb/XcbConnection.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "harbor/core/Exceptions.h"
+#include "harbor/display/xcb/StderrCatch.h"
+#include "harbor/display/xcb/XcbReasons.h"
 
 namespace harbor {
 
 namespace {
 
-std::string CannotConnect(const std::string& program) {
+std::string DisplayName() {
   const char* display = std::getenv("DISPLAY");
-  return program + ": cannot open a display: cannot connect to " + (display ? display : "");
+  return display ? display : "";
+}
+
+Exception CannotOpen(const std::string& program, const std::string& reason) {
+  return Exception(program + ": cannot open a display: " + reason);
+}
+
+// A connection that fails says why: xcb's code, the system's error, or the
+// server's own reason for turning us away.
+xcb_connection_t* Connect(const std::string& program, int& screen_number) {
+  StderrCatch server_said;
+  errno = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
+  const int error_number = errno;
+  const std::string said = server_said.Take();
+  if (const int error = xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    throw CannotOpen(program, ConnectFailure(error, error_number, DisplayName(), said));
+  }
+  return connection;
 }
 
 xcb_screen_t* ScreenNumber(xcb_connection_t* connection, int number) {
@@ -43,18 +65,22 @@ XcbAtoms InternAtoms(xcb_connection_t* connection) {
 
 XcbConnection::XcbConnection(const std::string& program) {
   int screen_number = 0;
-  connection_ = xcb_connect(nullptr, &screen_number);
-  if (xcb_connection_has_error(connection_) ||
-      !(screen_ = ScreenNumber(connection_, screen_number))) {
+  connection_ = Connect(program, screen_number);
+  if (!(screen_ = ScreenNumber(connection_, screen_number))) {
     xcb_disconnect(connection_);
-    throw Exception(CannotConnect(program));
+    throw CannotOpen(program, ConnectFailure(XCB_CONN_CLOSED_INVALID_SCREEN, 0, DisplayName(), ""));
   }
   xcb_intern_atom_cookie_t* ewmh_cookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
   atoms_ = InternAtoms(connection_);
   if (!xcb_ewmh_init_atoms_replies(&ewmh_, ewmh_cookies, nullptr)) {
+    const std::string reason = harbor::LossReason(xcb_connection_has_error(connection_));
     xcb_disconnect(connection_);
-    throw Exception(CannotConnect(program));
+    throw CannotOpen(program, "the connection to " + DisplayName() + " was lost: " + reason);
   }
+}
+
+std::string XcbConnection::LossReason() const {
+  return harbor::LossReason(xcb_connection_has_error(connection_));
 }
 
 XcbConnection::~XcbConnection() {

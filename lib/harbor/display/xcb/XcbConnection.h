@@ -22,7 +22,7 @@ struct XcbAtoms {
 class XcbConnection {
  public:
   // Throws Exception "<program>: cannot open a display: cannot connect to
-  // <DISPLAY>".
+  // <DISPLAY>: <reason>" (XcbReasons.h).
   explicit XcbConnection(const std::string& program);
   ~XcbConnection();
   XcbConnection(const XcbConnection&) = delete;
@@ -36,6 +36,8 @@ class XcbConnection {
 
   // Whether the connection is gone: the server ended or cut us off.
   bool Lost() const { return xcb_connection_has_error(connection_) != 0; }
+  // Why it is gone, once it is.
+  std::string LossReason() const;
 
  private:
   xcb_connection_t* connection_ = nullptr;

@@ -306,7 +306,7 @@ std::optional<DisplayEvent> XcbDisplay::WaitEvent(const WaitFor& wait) {
       continue;
     }
     if (connection_.Lost()) {
-      ReportLostDisplay(program_);
+      ReportLostDisplay(program_, connection_.LossReason());
       return DisplayEvent{EventKind::DisplayLost};
     }
     const auto coming = WindowComing() ? ConnectionWait::Coming::AWindow : ConnectionWait::Coming::No;
