@@ -92,12 +92,12 @@ class Installed(unittest.TestCase):
         return os.path.join(self.destdir, path.lstrip("/"))
 
     def test_files_are_in_place(self):
-        expected = [f"usr/bin/{p}" for p in PROGRAMS]
+        expected = [f"usr/games/{p}" for p in PROGRAMS]
         expected += [f"usr/share/applications/{p}.desktop" for p in PROGRAMS]
         expected += [f"usr/share/icons/hicolor/{s}x{s}/apps/{p}.png"
                      for s in ICON_SIZES for p in PROGRAMS]
         expected += ["usr/share/seaships/sea.bmp", "usr/share/seaships/ship.bmp"]
-        expected += ["usr/bin/bmpcheck"]
+        expected += ["usr/games/bmpcheck"]
         expected += [f"usr/share/man/man{s}/{p}.{s}.gz" for p, s in MANUAL_PAGES.items()]
         expected += [f"usr/share/metainfo/{i}.metainfo.xml" for i in APPSTREAM_IDS.values()]
         expected += [f"usr/share/icons/hicolor/scalable/apps/{p}.svg" for p in PROGRAMS]
@@ -105,7 +105,7 @@ class Installed(unittest.TestCase):
             with self.subTest(path):
                 self.assertTrue(os.path.isfile(self.staged(path)))
         for program in PROGRAMS + ("bmpcheck",):
-            self.assertTrue(os.access(self.staged(f"usr/bin/{program}"), os.X_OK))
+            self.assertTrue(os.access(self.staged(f"usr/games/{program}"), os.X_OK))
         for picture in ("sea.bmp", "ship.bmp"):
             self.assertTrue(filecmp.cmp(self.staged(f"usr/share/seaships/{picture}"),
                                         os.path.join(scenes.ASSETS, picture), shallow=False))
@@ -170,7 +170,7 @@ class Installed(unittest.TestCase):
         for program in PROGRAMS:
             with self.subTest(program):
                 fields = entry(self.destdir, program)
-                self.assertEqual(fields["Exec"], f"{PREFIX}/bin/{program}")
+                self.assertEqual(fields["Exec"], f"{PREFIX}/games/{program}")
                 self.assertEqual(fields["TryExec"], fields["Exec"])
                 self.assertEqual(fields["Icon"], program)
                 self.assertEqual(fields["StartupWMClass"], program)
@@ -199,7 +199,7 @@ class Installed(unittest.TestCase):
         # are smooth where the window's are not: alike, not equal.
         for program in PROGRAMS:
             running = programs.start(self, program, self.staged(f"{PREFIX}/share/seaships"),
-                                     path=self.staged(f"{PREFIX}/bin/{program}"))
+                                     path=self.staged(f"{PREFIX}/games/{program}"))
             on_window = window_icon(running.main_window(TITLES[program]))
             running.stop()
             for theirs in PROGRAMS:

@@ -13,6 +13,7 @@ import os
 import re
 import signal
 import tempfile
+import time
 import unittest
 
 import programs
@@ -102,6 +103,47 @@ class FramedByLibdecor(unittest.TestCase):
         later = xscreen.wait_for("the ship further on", lambda: (lambda p: p if p and p > first
                                                                  else None)(place()), 10.0)
         self.assertGreater(later, first)
+
+
+@unittest.skipUnless(ON_WESTON, "needs tests/e2e/with-weston.sh")
+class SeaslideFramed(unittest.TestCase):
+    """seaslide (SEASLIDE names it: the package test runs this case on the
+    installed program) shows its sea under libdecor's title bar, slides the
+    ship over it step by step, and ends on SIGTERM with 0 and nothing said."""
+
+    def test_the_ship_slides_over_the_sea_under_a_frame(self):
+        program = programs.start(self, "seaslide", seablit_test.empty_folder(self))
+        sea = scenes.load("sea.bmp")
+
+        def sea_shown():
+            shot = westonscreen.capture()
+            found = seablit_test.find_sea(shot.image, sea, (0, 0), SEA_PATCH)
+            return (shot, found) if found else None
+
+        shot, (sea_x, sea_y) = xscreen.wait_for("seaslide's sea on the screen", sea_shown, 15.0)
+        left, top = sea_x - scenes.SLIDE_SEA_AT[0], sea_y - scenes.SLIDE_SEA_AT[1]
+        face = shot.image.getpixel((left, top))
+        self.assertEqual(face, BUTTON_FACE, "the client area is not the window's colour")
+        self.assertNotEqual(shot.image.getpixel((left + 2, top - 1)), BUTTON_FACE,
+                            "no frame above the client area")
+        # The part of the client area that the sea control takes, with the
+        # band above it: what the ship control crosses.
+        width = scenes.SLIDE_SEA_AT[0] + scenes.SLIDE_SEA_CONTROL[0]
+        height = scenes.SLIDE_SEA_AT[1] + scenes.SLIDE_SEA_CONTROL[1]
+        scene = scenes.SlideScene((width, height), face)
+
+        def ship_place():
+            client = westonscreen.capture().image.crop((left, top, left + width, top + height))
+            guess = scenes.SLIDE_FIRST_LEFT + scenes.SLIDE_STEP * int(
+                (time.monotonic() - program.started) / scenes.SLIDE_STEP_SECONDS)
+            return scene.find_ship(client, guess)
+
+        first = xscreen.wait_for("the ship over the sea", ship_place, 10.0)
+        xscreen.wait_for("the ship a step further on",
+                         lambda: (lambda place: place if place and place > first else None)(
+                             ship_place()), 10.0)
+        program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(program.outcome(timeout=5.0), (0, ""))
 
 
 def toplevels(log_text):

@@ -89,15 +89,28 @@ class Package(unittest.TestCase):
     def test_lintian_finds_nothing_above_information_in_the_binary_package(self):
         self.assertEqual(lintian_findings(self.first), [])
 
-    def test_lintian_finds_nothing_above_information_in_the_source_package(self):
+    def test_the_source_package_holds_the_source_alone_and_lintian_finds_nothing(self):
         with tempfile.TemporaryDirectory(prefix="seaships-source-") as scratch:
             # The source package of what tools/package.sh built from: its copy
-            # is gone, so the tree is copied again the same way.
-            copy_source(os.path.join(scratch, "seaships"))
+            # is gone, so the tree is copied again the same way, with the
+            # build folders a checkout has once tools/run.sh, tools/test.sh
+            # and tools/package.sh have run.
+            tree = os.path.join(scratch, "seaships")
+            copy_source(tree)
+            held = {os.path.relpath(os.path.join(folder, name), tree)
+                    for folder, _, names in os.walk(tree) for name in names}
+            for build in ("build", "build-asan", "build-fuzz", "build-deb"):
+                os.makedirs(os.path.join(tree, build, "tests"))
+                with open(os.path.join(tree, build, "tests", "CMakeCache.txt"), "w") as made:
+                    made.write("built\n")
             run(["dpkg-source", "--build", "seaships"], cwd=scratch)
+            (tarball,) = glob.glob(os.path.join(scratch, "seaships_*.tar.*"))
+            members = {name.split("/", 1)[1] for name in run(["tar", "-tf", tarball]).split("\n")
+                       if name and not name.endswith("/")}
+            # dpkg-source leaves out what version control keeps for itself.
+            self.assertEqual(members, held - {".gitignore"})
             (dsc,) = glob.glob(os.path.join(scratch, "*.dsc"))
             self.assertEqual(lintian_findings(dsc), [])
-
 
 if __name__ == "__main__":
     FOLDER = os.path.abspath(sys.argv.pop(1))

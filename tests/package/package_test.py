@@ -17,8 +17,10 @@ import configparser
 import fcntl
 import glob
 import os
+import re
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -126,6 +128,26 @@ class Installation:
 INSTALLATION = None
 
 
+def autopkgtests():
+    """The stanzas of debian/tests/control, each with its test's name, the
+    packages it depends on and its restrictions, as autopkgtest reads them:
+    fields folded onto lines that begin with a blank, comments left out."""
+    with open(os.path.join(SOURCE, "debian", "tests", "control"), encoding="utf-8") as control:
+        text = "".join(line for line in control if not line.startswith("#"))
+    tests = []
+    for stanza in filter(str.strip, text.split("\n\n")):
+        fields = {}
+        for name, value in re.findall(r"^(\S[^:]*):(.*(?:\n[ \t].*)*)", stanza, re.MULTILINE):
+            fields[name] = " ".join(value.split())
+        for name in fields["Tests"].split():
+            tests.append({
+                "Tests": name,
+                "Depends": [d.strip() for d in fields.get("Depends", "@").split(",") if d.strip()],
+                "Restrictions": fields.get("Restrictions", "").replace(",", " ").split(),
+            })
+    return tests
+
+
 def entry(program):
     parser = configparser.ConfigParser(interpolation=None)
     parser.optionxform = str
@@ -186,23 +208,51 @@ class InstalledPackage(unittest.TestCase):
     def test_3_seaslide_is_framed_on_a_compositor_that_draws_no_frames(self):
         # On weston, as on GNOME, libdecor draws the frame with the plugin the
         # package depends on: without it the window would be bare, and
-        # libdecor would say so on stderr.
+        # libdecor would say so on stderr. The weston test's own case, on
+        # the installed program.
         on_weston = os.path.join(SOURCE, "tests", "e2e", "with-weston.sh")
-        started = subprocess.run(
-            [on_weston, "--", "bash", "-c",
-             '"$1" & program=$!; sleep 2; kill -TERM "$program"; wait "$program"', "on-weston",
-             entry("seaslide")["Exec"]],
+        runner = os.path.join(SOURCE, "tests", "support", "python_tests.py")
+        done = subprocess.run(
+            [on_weston, "--", "/usr/bin/python3", "-B", runner, "weston_test.SeaslideFramed"],
+            cwd=os.path.join(SOURCE, "tests", "e2e_programs"),
+            env=dict(os.environ, SEASLIDE=entry("seaslide")["Exec"]),
             capture_output=True, timeout=120, check=False)
-        self.assertEqual((started.returncode, started.stderr.decode(errors="replace")), (0, ""))
+        self.assertEqual(done.returncode, 0, done.stdout.decode(errors="replace")[-3000:] +
+                         done.stderr.decode(errors="replace")[-3000:])
 
     def test_3_manual_pages_and_bmpcheck_are_found(self):
         self.assertEqual(run(["man", "-w", "seablit"]).strip(),
                          "/usr/share/man/man6/seablit.6.gz")
         self.assertEqual(run(["man", "-w", "bmpcheck"]).strip(),
                          "/usr/share/man/man1/bmpcheck.1.gz")
-        self.assertTrue(run(["bmpcheck", "/usr/share/seaships/sea.bmp"]).startswith("327 x 245,"))
+        self.assertTrue(run(["/usr/games/bmpcheck", "/usr/share/seaships/sea.bmp"])
+                        .startswith("327 x 245,"))
         for program in ("seablit", "seaslide", "bmpcheck"):
-            self.assertRegex(run([program, "--version"]), rf"^{program} \d")
+            self.assertRegex(run([f"/usr/games/{program}", "--version"]), rf"^{program} \d")
+
+    def test_3_games_are_where_debian_keeps_games(self):
+        games = sorted(p for p in INSTALLATION.paths - INSTALLATION.folders
+                       if os.access(p, os.X_OK))
+        self.assertEqual(games, ["/usr/games/bmpcheck", "/usr/games/seablit",
+                                 "/usr/games/seaslide"])
+        fields = run(["dpkg-deb", "--field", INSTALLATION.deb, "Section"]).strip()
+        self.assertEqual(fields, "games")
+
+    def test_3_the_packages_own_tests_pass_as_autopkgtest_runs_them(self):
+        for test in autopkgtests():
+            with self.subTest(test["Tests"]):
+                missing = [p for p in test["Depends"] if p != "@" and status(p) != "ii"]
+                self.assertEqual(missing, [], "packages the test depends on are not installed")
+                with tempfile.TemporaryDirectory(prefix="autopkgtest-") as scratch:
+                    environment = {k: v for k, v in os.environ.items()
+                                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+                    done = subprocess.run(
+                        [os.path.join(SOURCE, "debian", "tests", test["Tests"])],
+                        cwd=SOURCE, env=dict(environment, AUTOPKGTEST_TMP=scratch),
+                        capture_output=True, timeout=120, check=False)
+                allowed = "allow-stderr" in test["Restrictions"]
+                self.assertEqual((done.returncode, "" if allowed else done.stderr.decode()),
+                                 (0, ""), done.stdout.decode())
 
     def test_4_purging_leaves_nothing_behind(self):
         INSTALLATION.purge()
