@@ -3,7 +3,7 @@
 
 #include "CommandLine.h"
 #include "Program.h"
-#include "harbor/app/ProgramMain.h"
+#include "harbor/program/ProgramMain.h"
 
 namespace {
 

@@ -27,12 +27,13 @@ MAY_USE = {
     "lib/harbor/display/wayland": ["display/common", "display", "graphics", "core"],
     "lib/harbor/display/screen": ["display", "display/wayland", "display/xcb", "core"],
     "lib/harbor/widgets": ["text", "graphics", "core"],
-    "lib/harbor/app": ["display", "display/screen", "widgets", "text", "graphics", "core"],
+    "lib/harbor/app": ["display", "widgets", "text", "graphics", "core"],
     "lib/harbor/description": ["app", "bmp", "text", "graphics", "core"],
+    "lib/harbor/program": ["app", "display", "display/screen", "core"],
     "about": [],
     "icon": ["graphics"],
-    "blit": ["app", "description", "display", "bmp", "graphics", "core"],
-    "slide": ["app", "description", "display", "core"],
+    "blit": ["program", "app", "description", "display", "bmp", "graphics", "core"],
+    "slide": ["program", "app", "description", "display", "core"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"harbor/([^"]+)/[^/"]+"', re.MULTILINE)

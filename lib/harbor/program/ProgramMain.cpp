@@ -1,4 +1,4 @@
-#include "harbor/app/ProgramMain.h"
+#include "harbor/program/ProgramMain.h"
 
 #include <clocale>
 #include <exception>
