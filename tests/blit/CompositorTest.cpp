@@ -52,6 +52,30 @@ TEST(Compositor, EveryTickShowsTheSeaWithTheShipAtItsPlaceAndNoTrace) {
   EXPECT_EQ(places[std::size_t(crossing)], -19);
 }
 
+// Of the ship's rectangle, only the rows it is drawn in change: the sea
+// goes back where it was drawn, and it is drawn a pixel on. A tick
+// presents those rows alone, from the old place's left to the new one's
+// right.
+TEST(Compositor, EachTickPresentsTheRowsTheShipChangedAlone) {
+  SeablitRun run;
+  run.WriteScene(Sea(), Ship());
+  TForm1& form = run.Start();
+  int checked = 0;
+  run.AfterEachTick([&](int tick) {
+    const int x = form.ShipX;
+    if (x - 1 >= 0 && x + 20 <= 326) {
+      // The ship's rows 2 to 7 hold its pixels, from column 1 on.
+      EXPECT_EQ(run.display.Window(form.Handle()).LastChanged,
+                std::vector<TRect>{Bounds(8 + x - 1, 8 + 102, 21, 6)})
+          << "tick " << tick;
+      ++checked;
+    }
+    return tick < 60;
+  });
+  run.RunUntil(Milliseconds(50 * 60 + 30));
+  EXPECT_EQ(checked, 60 - 20);
+}
+
 TEST(Compositor, SeaPicturesOfOtherSizesAreShownFromTheirTopLeft) {
   struct Case {
     const char* name;

@@ -127,15 +127,16 @@ TEST(PictureArea, DrawingShowsOnItsPicture) {
 
 TEST(PictureArea, ReportsAllOfANewPictureThenWhatEachDrawingChanged) {
   Owner owner;
-  TBitmap dot;
-  dot.SetSize(2, 2);
-  owner.area.Canvas().Draw(3, 1, dot);   // the first use makes the picture
-  owner.area.Canvas().Draw(6, 4, dot);   // partly outside it
-  owner.area.Canvas().Draw(20, 20, dot);  // wholly outside
-  ASSERT_EQ(owner.changed.size(), 3u);
+  const auto dot = MakePicture(Image::Rows({"AB", "CD"}));
+  owner.area.Canvas().Draw(3, 1, *dot);   // the first use makes the picture
+  owner.area.Canvas().Draw(6, 4, *dot);   // partly outside it
+  owner.area.Canvas().Draw(20, 20, *dot);  // wholly outside
+  owner.area.Canvas().Draw(3, 1, *dot);   // what is there already
+  ASSERT_EQ(owner.changed.size(), 4u);
   EXPECT_EQ(owner.changed[0], Rect(0, 0, 7, 5));
   EXPECT_EQ(owner.changed[1], Rect(6, 4, 7, 5));
   EXPECT_TRUE(owner.changed[2].IsEmpty());
+  EXPECT_TRUE(owner.changed[3].IsEmpty());
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   Changed();
+  // What was not kept is new, and white.
+  Whitened({keep_w, 0, width, height});
+  Whitened({0, keep_h, width, height});
 }
 
 void TBitmap::Assign(int width, int height, PixelVector pixels, PaletteRef palette) {

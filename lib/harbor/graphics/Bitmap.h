@@ -9,8 +9,13 @@
 #include "harbor/graphics/Palette.h"
 #include "harbor/graphics/PixelVector.h"
 #include "harbor/graphics/Rect.h"
+#include "harbor/graphics/WhiteRegion.h"
 
 namespace harbor {
+
+namespace blit {
+struct Rows;
+}
 
 // The opaque runs of one row of a transparent picture: the pixels that are
 // copied when it is drawn. Made once from the key colour and kept until the
@@ -59,15 +64,34 @@ class TBitmap final : private CanvasTarget {
 
   TCanvas& Canvas() { return canvas_; }
 
-  Pixel* ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+  // A row to write into. The write may go anywhere, so what the picture
+  // knew to be white is forgotten; the pixel loops, which say what they
+  // write, reach the rows without forgetting (blit::Rows).
+  Pixel* ScanLine(int y) {
+    white_.Forget();
+    return Row(y);
+  }
   const Pixel* ScanLine(int y) const {
     return pixels_.data() + std::size_t(y) * std::size_t(width_);
   }
   std::span<const Pixel> PixelData() const { return pixels_; }
 
   // Callers that write pixels directly tell the picture, so that what was
-  // made from the old pixels (the transparency mask) is made again.
-  void Changed() { mask_valid_ = false; }
+  // made from the old pixels (the transparency mask, what is known to be
+  // white) is made again. The pixel loops say where, and what they wrote.
+  void Changed() {
+    mask_valid_ = false;
+    white_.Forget();
+  }
+  void Written(const TRect& written) {
+    mask_valid_ = false;
+    white_.Written(written);
+  }
+  void Whitened(const TRect& whitened) {
+    mask_valid_ = false;
+    white_.Whitened(whitened.Intersect(BoundsRect()));
+  }
+  const WhiteRegion& KnownWhite() const { return white_; }
 
   const TransparencyMask& Mask() const;
 
@@ -81,8 +105,12 @@ class TBitmap final : private CanvasTarget {
   void Assign(int width, int height, std::span<const Pixel> pixels, PaletteRef palette);
 
  private:
+  friend struct blit::Rows;
+  Pixel* Row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+
   TBitmap& CanvasSurface() override { return *this; }
-  void CanvasChanged(const TRect&) override { Changed(); }
+  // The pixel loops behind the canvas have told the picture already.
+  void CanvasChanged(const TRect&) override {}
 
   int width_ = 0;
   int height_ = 0;
@@ -94,6 +122,7 @@ class TBitmap final : private CanvasTarget {
   TCanvas canvas_;
   mutable TransparencyMask mask_;
   mutable bool mask_valid_ = false;
+  WhiteRegion white_;
 };
 
 }  // namespace harbor

@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <utility>
+
+#include "harbor/graphics/WhiteRegion.h"
 
 namespace harbor::blit {
+
+// The rows of a picture to write into, for the loops here, which tell the
+// picture what they wrote: reaching them keeps what it knows of its pixels.
+struct Rows {
+  static Pixel* Of(TBitmap& picture, std::int64_t y) { return picture.Row(int(y)); }
+};
 
 namespace {
 
@@ -51,6 +61,19 @@ Pixel Combine(TCopyMode mode, Pixel src, Pixel dst) {
   return result & kColorBits;
 }
 
+// count pixels of one value, eight at a time in the widest registers the
+// processor has: the compiler does not vectorise the plain loop at -O2, and
+// filling is most of what a large fill costs.
+__attribute__((target_clones("avx2", "default")))
+void FillPixels(Pixel* to, Coord count, Pixel pixel) {
+  constexpr int kLanes = 8;
+  using Lanes = Pixel __attribute__((vector_size(kLanes * sizeof(Pixel))));
+  const Lanes lanes = Lanes{} + pixel;
+  Coord i = 0;
+  for (; i + kLanes <= count; i += kLanes) std::memcpy(to + i, &lanes, sizeof lanes);
+  for (; i < count; ++i) to[i] = pixel;
+}
+
 // Writes count pixels of src (or white where src is null) over dst.
 void CombineSpan(Pixel* dst, const Pixel* src, Coord count, TCopyMode mode) {
   if (count <= 0) return;
@@ -58,10 +81,28 @@ void CombineSpan(Pixel* dst, const Pixel* src, Coord count, TCopyMode mode) {
     if (src)
       std::memcpy(dst, src, std::size_t(count) * sizeof(Pixel));
     else
-      std::fill_n(dst, count, kWhitePixel);
+      FillPixels(dst, count, kWhitePixel);
     return;
   }
   for (Coord i = 0; i < count; ++i) dst[i] = Combine(mode, src ? src[i] : kWhitePixel, dst[i]);
+}
+
+TRect RectOf(const Box& b) { return {int(b.left), int(b.top), int(b.right), int(b.bottom)}; }
+
+// Every row of box, of src's pixels shifted as CopyShifted reads them.
+void CopyRows(TBitmap& dst, const Box& box, const TBitmap& src, Coord shift_x, Coord shift_y) {
+  const auto bytes = std::size_t(box.right - box.left) * sizeof(Pixel);
+  for (Coord y = box.top; y < box.bottom; ++y)
+    std::memcpy(Rows::Of(dst, y) + box.left, src.ScanLine(int(y + shift_y)) + (box.left + shift_x),
+                bytes);
+}
+
+// White over box, but for what dst knows to be white already.
+void FillWhite(TBitmap& dst, const TRect& box) {
+  for (const TRect& piece : dst.KnownWhite().Unknown(box))
+    for (int y = piece.Top; y < piece.Bottom; ++y)
+      FillPixels(Rows::Of(dst, y) + piece.Left, piece.Width(), kWhitePixel);
+  dst.Whitened(box);
 }
 
 // One destination row of an unscaled copy: the source row sy from column sx,
@@ -77,14 +118,28 @@ void CopyRowUnscaled(Pixel* dst, const TBitmap& src, Coord sy, Coord sx, Coord c
 }
 
 // Fills the destination box `area` unscaled: destination (x, y) takes the
-// source pixel (x + shift_x, y + shift_y).
-void CopyShifted(TBitmap& dst, const Box& area, const TBitmap& src, Coord shift_x, Coord shift_y,
-                 TCopyMode mode) {
+// source pixel (x + shift_x, y + shift_y). A plain copy copies what lies
+// over the source a row at a time and fills the rest white, leaving out
+// what the destination knows is white already. Returns what it wrote.
+TRect CopyShifted(TBitmap& dst, const Box& area, const TBitmap& src, Coord shift_x, Coord shift_y,
+                  TCopyMode mode) {
   const Box clipped = area.Intersect(BoundsOf(dst));
-  if (clipped.IsEmpty()) return;
-  for (Coord y = clipped.top; y < clipped.bottom; ++y)
-    CopyRowUnscaled(dst.ScanLine(int(y)) + clipped.left, src, y + shift_y, clipped.left + shift_x,
-                    clipped.right - clipped.left, mode);
+  if (clipped.IsEmpty()) return {};
+  if (mode != cmSrcCopy) {
+    for (Coord y = clipped.top; y < clipped.bottom; ++y)
+      CopyRowUnscaled(Rows::Of(dst, y) + clipped.left, src, y + shift_y, clipped.left + shift_x,
+                      clipped.right - clipped.left, mode);
+    dst.Written(RectOf(clipped));
+    return RectOf(clipped);
+  }
+  const Box over_source =
+      clipped.Intersect({-shift_x, -shift_y, src.Width() - shift_x, src.Height() - shift_y});
+  if (!over_source.IsEmpty()) {
+    CopyRows(dst, over_source, src, shift_x, shift_y);
+    dst.Written(RectOf(over_source));
+  }
+  for (const TRect& outside : Subtract(RectOf(clipped), RectOf(over_source))) FillWhite(dst, outside);
+  return RectOf(clipped);
 }
 
 // A side of a rectangle as a start, a length and a direction, so that a
@@ -119,7 +174,7 @@ void CopyStretched(TBitmap& dst, const Span& dx, const Span& dy, const TBitmap& 
       Box{dx.start, dy.start, dx.start + dx.length, dy.start + dy.length}.Intersect(BoundsOf(dst));
   for (Coord y = clipped.top; y < clipped.bottom; ++y) {
     const Coord source_y = Sample(y - dy.start, dy, sy);
-    Pixel* row = dst.ScanLine(int(y));
+    Pixel* row = Rows::Of(dst, y);
     for (Coord x = clipped.left; x < clipped.right; ++x)
       row[x] = Combine(mode, SourceAt(src, Sample(x - dx.start, dx, sx), source_y), row[x]);
   }
@@ -133,10 +188,51 @@ void TakeSnapshot(const TBitmap& src, TBitmap& snapshot) {
   snapshot.SetTransparentColor(src.TransparentColor());
 }
 
+// Short runs are copied in registers: a call to memcpy costs more than the
+// copy of a run of a ship's outline.
+void CopyRun(Pixel* to, const Pixel* from, std::int32_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, std::size_t(count) * sizeof(Pixel));
+    return;
+  }
+  for (std::int32_t i = 0; i < count; ++i) to[i] = from[i];
+}
+
+// A row's runs, each copied whole where all of them are seen (the usual
+// case, with nothing to clip), else cut to the columns first to last.
+// dst_row is the destination's row, on which the picture's column 0 lies
+// at x. Returns the columns it drew between, empty if none.
+std::pair<Coord, Coord> DrawRuns(Pixel* dst_row, Coord x, const Pixel* src_row,
+                                 std::span<const OpaqueRun> runs, Coord first, Coord last,
+                                 TCopyMode mode) {
+  const Coord ink_left = runs.front().Start;
+  const Coord ink_right = Coord(runs.back().Start) + runs.back().Length;
+  if (mode == cmSrcCopy && ink_left >= first && ink_right <= last) {
+    for (const OpaqueRun& run : runs)
+      CopyRun(dst_row + (x + run.Start), src_row + run.Start, run.Length);
+    return {ink_left, ink_right};
+  }
+  Coord left = last;
+  Coord right = first;
+  for (const OpaqueRun& run : runs) {
+    if (run.Start >= last) break;
+    const Coord from = std::max<Coord>(run.Start, first);
+    const Coord to = std::min<Coord>(Coord(run.Start) + run.Length, last);
+    if (to <= from) continue;
+    if (mode == cmSrcCopy)
+      CopyRun(dst_row + (x + from), src_row + from, std::int32_t(to - from));
+    else
+      CombineSpan(dst_row + (x + from), src_row + from, to - from, mode);
+    left = std::min(left, from);
+    right = to;
+  }
+  return {left, right};
+}
+
 }  // namespace
 
-void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
-              TCopyMode mode) {
+TRect CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
+               TCopyMode mode) {
   if (&dst == &src) {
     TBitmap snapshot;
     TakeSnapshot(src, snapshot);
@@ -146,64 +242,87 @@ void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRe
   const Span dy = SpanOf(dst_rect.Top, dst_rect.Bottom);
   const Span sx = SpanOf(src_rect.Left, src_rect.Right);
   const Span sy = SpanOf(src_rect.Top, src_rect.Bottom);
-  if (dx.length == 0 || dy.length == 0 || sx.length == 0 || sy.length == 0) return;
+  if (dx.length == 0 || dy.length == 0 || sx.length == 0 || sy.length == 0) return {};
   const bool unscaled = dx.length == sx.length && dy.length == sy.length &&
                         dx.reversed == sx.reversed && dy.reversed == sy.reversed;
   if (unscaled)
-    CopyShifted(dst, {dx.start, dy.start, dx.start + dx.length, dy.start + dy.length}, src,
-                sx.start - dx.start, sy.start - dy.start, mode);
-  else
-    CopyStretched(dst, dx, dy, src, sx, sy, mode);
-  dst.Changed();
+    return CopyShifted(dst, {dx.start, dy.start, dx.start + dx.length, dy.start + dy.length}, src,
+                       sx.start - dx.start, sy.start - dy.start, mode);
+  CopyStretched(dst, dx, dy, src, sx, sy, mode);
+  const TRect written =
+      RectOf(Box{dx.start, dy.start, dx.start + dx.length, dy.start + dy.length}.Intersect(
+          BoundsOf(dst)));
+  dst.Written(written);
+  return written;
 }
 
-void DrawOpaque(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
-                const TRect& clip) {
+// A plain copy leaves out the rows that hold its pixels already, so that
+// what it returns is what it changed: putting the sea back where a ship was
+// changes the rows the ship was drawn in, not its whole rectangle.
+TRect DrawOpaque(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
+                 const TRect& clip) {
   if (&dst == &src) {
     TBitmap snapshot;
     TakeSnapshot(src, snapshot);
     return DrawOpaque(dst, x, y, snapshot, mode, clip);
   }
-  const Box area = PlaceOf(x, y, src).Intersect(BoxOf(clip));
-  if (area.IsEmpty()) return;
-  CopyShifted(dst, area, src, -Coord(x), -Coord(y), mode);
-  dst.Changed();
+  const Box area = PlaceOf(x, y, src).Intersect(BoxOf(clip)).Intersect(BoundsOf(dst));
+  if (area.IsEmpty()) return {};
+  if (mode != cmSrcCopy) return CopyShifted(dst, area, src, -Coord(x), -Coord(y), mode);
+  const auto bytes = std::size_t(area.right - area.left) * sizeof(Pixel);
+  Coord first = area.bottom;
+  Coord last = area.top;
+  for (Coord row = area.top; row < area.bottom; ++row) {
+    Pixel* to = Rows::Of(dst, row) + area.left;
+    const Pixel* from = src.ScanLine(int(row - y)) + (area.left - x);
+    if (std::memcmp(to, from, bytes) == 0) continue;
+    std::memcpy(to, from, bytes);
+    first = std::min(first, row);
+    last = row + 1;
+  }
+  if (first >= last) return {};
+  const TRect changed = RectOf({area.left, first, area.right, last});
+  dst.Written(changed);
+  return changed;
 }
 
-void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
-               const TRect& clip) {
+TRect DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
+                const TRect& clip) {
   if (&dst == &src) {
     TBitmap snapshot;
     TakeSnapshot(src, snapshot);
     return DrawKeyed(dst, x, y, snapshot, mode, clip);
   }
   const Box area = PlaceOf(x, y, src).Intersect(BoundsOf(dst)).Intersect(BoxOf(clip));
-  if (area.IsEmpty()) return;
+  if (area.IsEmpty()) return {};
   const TransparencyMask& mask = src.Mask();
   // The visible columns in the picture's own coordinates.
   const Coord first = area.left - x;
   const Coord last = area.right - x;
+  Box drawn{area.right, area.bottom, area.left, area.top};
   for (Coord row = area.top; row < area.bottom; ++row) {
     const auto sy = std::size_t(row - y);
-    const Pixel* src_row = src.ScanLine(int(sy));
-    Pixel* dst_row = dst.ScanLine(int(row));
-    for (auto r = mask.RowStart[sy]; r < mask.RowStart[sy + 1]; ++r) {
-      const OpaqueRun& run = mask.Runs[r];
-      if (run.Start >= last) break;
-      const Coord from = std::max<Coord>(run.Start, first);
-      const Coord to = std::min<Coord>(Coord(run.Start) + run.Length, last);
-      CombineSpan(dst_row + (from + x), src_row + from, to - from, mode);
-    }
+    const std::span<const OpaqueRun> runs(mask.Runs.data() + mask.RowStart[sy],
+                                          mask.RowStart[sy + 1] - mask.RowStart[sy]);
+    if (runs.empty()) continue;
+    const auto [left, right] =
+        DrawRuns(Rows::Of(dst, row), x, src.ScanLine(int(sy)), runs, first, last, mode);
+    if (right <= left) continue;
+    drawn = {std::min(drawn.left, left + x), std::min(drawn.top, row),
+             std::max(drawn.right, right + x), row + 1};
   }
-  dst.Changed();
+  if (drawn.IsEmpty()) return {};
+  dst.Written(RectOf(drawn));
+  return RectOf(drawn);
 }
 
 void Fill(TBitmap& dst, const TRect& rect, Pixel pixel) {
   const TRect clipped = rect.Intersect(dst.BoundsRect());
   if (clipped.IsEmpty()) return;
+  if (pixel == kWhitePixel) return FillWhite(dst, clipped);
   for (int y = clipped.Top; y < clipped.Bottom; ++y)
-    std::fill_n(dst.ScanLine(y) + clipped.Left, clipped.Width(), pixel);
-  dst.Changed();
+    FillPixels(Rows::Of(dst, y) + clipped.Left, clipped.Width(), pixel);
+  dst.Written(clipped);
 }
 
 void PutPixel(TBitmap& dst, int x, int y, Pixel pixel, const TRect& clip) {

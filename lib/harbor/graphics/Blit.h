@@ -5,20 +5,24 @@
 #include "harbor/graphics/Rect.h"
 
 // The pixel loops behind every canvas operation, on pictures directly.
-// Each clips to both pictures before touching a pixel.
+// Each clips to both pictures before touching a pixel, tells dst where it
+// wrote (TBitmap::Written, Whitened), and returns the rectangle holding the
+// pixels it may have changed, for what goes to the screen.
 namespace harbor::blit {
 
 // Copies src_rect of src into dst_rect of dst (see TCanvas::CopyRect).
-void CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
-              TCopyMode mode);
+TRect CopyRect(TBitmap& dst, const TRect& dst_rect, const TBitmap& src, const TRect& src_rect,
+               TCopyMode mode);
 
 // Draws the whole of src, unscaled, at (x, y), touching only pixels inside
-// clip (and dst).
-void DrawOpaque(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode, const TRect& clip);
+// clip (and dst). A plain copy returns the rows it changed alone.
+TRect DrawOpaque(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
+                 const TRect& clip);
 
 // Draws src at (x, y) through its transparency mask, touching only pixels
-// inside clip (and dst).
-void DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode, const TRect& clip);
+// inside clip (and dst); returns the rectangle holding what it drew.
+TRect DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
+                const TRect& clip);
 
 void Fill(TBitmap& dst, const TRect& rect, Pixel pixel);
 

@@ -17,17 +17,17 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect) {
   const TBitmap& from = source.target_.CanvasSurface();
-  blit::CopyRect(target_.CanvasSurface(), dest, from, source_rect, copy_mode_);
-  target_.CanvasChanged(dest);
+  target_.CanvasChanged(blit::CopyRect(target_.CanvasSurface(), dest, from, source_rect, copy_mode_));
 }
 
+// What is reported is what the drawing changed: the rows a plain copy found
+// different, the rectangle holding what a transparent picture drew.
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   TBitmap& surface = target_.CanvasSurface();
-  if (picture.Transparent())
-    blit::DrawKeyed(surface, x, y, picture, copy_mode_, surface.BoundsRect());
-  else
-    blit::DrawOpaque(surface, x, y, picture, copy_mode_, surface.BoundsRect());
-  target_.CanvasChanged(Bounds(x, y, picture.Width(), picture.Height()));
+  target_.CanvasChanged(
+      picture.Transparent()
+          ? blit::DrawKeyed(surface, x, y, picture, copy_mode_, surface.BoundsRect())
+          : blit::DrawOpaque(surface, x, y, picture, copy_mode_, surface.BoundsRect()));
 }
 
 void TCanvas::FillRect(const TRect& rect, TColor color) {

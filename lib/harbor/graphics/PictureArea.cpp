@@ -13,8 +13,8 @@ TBitmap& PictureArea::CanvasSurface() {
   return *picture_;
 }
 
+// The pixel loops behind the canvas have told the picture itself.
 void PictureArea::CanvasChanged(const TRect& changed) {
-  picture_->Changed();
   const TRect all = picture_->BoundsRect();
   const TRect reported = fresh_ ? all : changed.Intersect(all);
   fresh_ = false;
