@@ -29,7 +29,7 @@ MAY_USE = {
     "lib/harbor/widgets": ["text", "graphics", "core"],
     "lib/harbor/app": ["display", "widgets", "text", "graphics", "core"],
     "lib/harbor/description": ["app", "bmp", "text", "graphics", "core"],
-    "lib/harbor/program": ["app", "display", "display/screen", "core"],
+    "lib/harbor/program": ["app", "widgets", "display", "display/screen", "core"],
     "about": [],
     "icon": ["graphics"],
     "blit": ["program", "app", "description", "display", "bmp", "graphics", "core"],

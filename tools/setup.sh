@@ -16,6 +16,10 @@ run=(
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-xrm-dev
   libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
   libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev
+  # text in every script: bidirectional ordering, itemisation and shaping
+  # (libraqm on FriBidi and HarfBuzz), line breaks (libunibreak), and the
+  # message catalogues (gettext's msgfmt)
+  libraqm-dev libharfbuzz-dev libfribidi-dev libunibreak-dev gettext
   # where there is no display: a virtual X server, a window manager and a
   # screenshot of the program's window
   xvfb openbox x11-apps x11-utils imagemagick
@@ -26,7 +30,9 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # wlroots' protocols: the tests' pointer on sway (tests/e2e/virtual_pointer)
   librust-wayland-protocols-dev
-  fonts-dejavu-core
+  # the locales of the text tests (localedef), and fonts they lay out with: Arabic and Hebrew (DejaVu), CJK,
+  # Devanagari, colour emoji
+  locales fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva fonts-noto-color-emoji
   # independent decoders the reader is held against
   python3-pil
   # the plain SDL program the benchmarks compare with, and their watch for
@@ -45,6 +51,9 @@ test=(
   webp
 )
 
+# The locales the text tests show the failure box in, made where missing.
+test_locales=(ja_JP zh_CN ar_EG he_IL hi_IN de_DE)
+
 case "${1:-}" in
   run) wanted=("${run[@]}") ;;
   package) wanted=("${run[@]}" "${package[@]}") ;;
@@ -52,17 +61,32 @@ case "${1:-}" in
   *) sed -n '2,8p' "$0" >&2; exit 2 ;;
 esac
 
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# localedef writes the locale archive, as locale-gen does, without editing
+# the machine's list of locales to generate.
+make_locales() {
+  local name
+  for name in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$name.utf-\?8" && continue
+    echo "setup: making the locale $name.UTF-8"
+    "${sudo[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
+}
+
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-((${#missing[@]})) || exit 0
+if ((${#missing[@]} == 0)); then
+  [[ $1 != test ]] || make_locales
+  exit 0
+fi
 
 echo "setup: installing ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 wait_seconds=600
 # apt-get waits for dpkg's lock when told to; the package lists' lock,
@@ -78,3 +102,4 @@ until out=$("${sudo[@]}" apt-get -q -o DPkg::Lock::Timeout="$wait_seconds" updat
 done
 "${sudo[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout="$wait_seconds" \
   "${missing[@]}"
+[[ $1 != test ]] || make_locales

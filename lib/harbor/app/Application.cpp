@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "harbor/text/UserLanguage.h"
 #include "harbor/widgets/MessageText.h"
 #include "harbor/app/MessageBoxWindow.h"
 
@@ -64,7 +65,10 @@ std::string ApplicationTitle(std::string_view program_path) {
 }
 
 TApplication::TApplication(Display& display, std::string_view program_path)
-    : display_(display), title_(ApplicationTitle(program_path)), loop_(display) {
+    : display_(display),
+      title_(ApplicationTitle(program_path)),
+      fallback_(MessagesLanguage()),
+      loop_(display) {
   loop_.SetExceptionReporter([this](const std::exception& error) { ShowException(error); });
 }
 
@@ -104,7 +108,7 @@ void TApplication::ShowException(const std::exception& error) {
 void TApplication::MessageBox(const std::string& text) {
   if (loop_.Session() != MessageLoop::SessionState::Running) return;
   const WindowHandle owner = main_form_ ? main_form_->Handle() : 0;
-  MessageBoxWindow box(loop_, title_, text, owner, title_, icon_);
+  MessageBoxWindow box(loop_, title_, text, owner, title_, icon_, fallback_);
   if (OnMessageShown) OnMessageShown(text);
   box.RunModal();
 }

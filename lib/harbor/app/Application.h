@@ -10,6 +10,7 @@
 #include "harbor/display/Display.h"
 #include "harbor/app/Form.h"
 #include "harbor/app/MessageLoop.h"
+#include "harbor/text/FontFallback.h"
 
 namespace harbor {
 
@@ -75,6 +76,9 @@ class TApplication {
   Display& display_;
   std::string title_;
   TBitmap icon_;
+  // The faces the failure box's text falls back on, kept as long as the
+  // program runs: looked up for the first box that needs them.
+  FontFallback fallback_;
   MessageLoop loop_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;

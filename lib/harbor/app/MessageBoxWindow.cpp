@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "harbor/app/WindowFont.h"
+#include "harbor/widgets/InterfaceText.h"
 
 namespace harbor {
 
 MessageBoxWindow::MessageBoxWindow(MessageLoop& loop, const std::string& caption,
                                    const std::string& text, WindowHandle owner,
-                                   const std::string& class_name, const TBitmap& icon)
+                                   const std::string& class_name, const TBitmap& icon,
+                                   FontFallback& fallback)
     : loop_(loop),
       display_(loop.GetDisplay()),
       // The box speaks in a window's default font.
-      font_(OpenFont(TFont{}, display_.PixelsPerInch())),
-      view_(*font_, text),
+      font_(OpenFont(TFont{}, display_.PixelsPerInch(), &fallback)),
+      view_(*font_, text, Setting(owner)),
       owner_(owner) {
   const TSize client = view_.ClientSize();
   client_.SetSize(client.Width, client.Height);
@@ -33,6 +35,20 @@ MessageBoxWindow::~MessageBoxWindow() {
   display_.DestroyWindow(handle_);
   // Without a window manager nothing hands the focus back.
   if (owner_) display_.FocusWindow(loop_.TopModal() ? loop_.TopModal() : owner_);
+}
+
+// The box may take the screen's usable area, less a frame like its
+// owner's; it speaks the user's language, mirrored where that is written
+// right to left.
+MessageBoxSetting MessageBoxWindow::Setting(WindowHandle owner) const {
+  const FrameExtents frame = owner ? display_.Frame(owner) : FrameExtents{};
+  const TRect screen = display_.ScreenRect();
+  MessageBoxSetting setting;
+  setting.Room = {std::max(0, screen.Width() - frame.Left - frame.Right),
+                  std::max(0, screen.Height() - frame.Top - frame.Bottom)};
+  setting.Mirrored = InterfaceIsRightToLeft();
+  setting.ButtonCaption = OkCaption();
+  return setting;
 }
 
 // Centred over the owner (or the screen), kept on the screen.

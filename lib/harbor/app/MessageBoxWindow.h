@@ -5,6 +5,7 @@
 
 #include "harbor/display/Display.h"
 #include "harbor/text/Font.h"
+#include "harbor/text/FontFallback.h"
 #include "harbor/widgets/MessageBoxView.h"
 #include "harbor/app/MessageLoop.h"
 
@@ -16,8 +17,10 @@ namespace harbor {
 // button and the close box dismiss it.
 class MessageBoxWindow final : private WindowTarget {
  public:
+  // fallback gives the faces for the characters the box's font lacks.
   MessageBoxWindow(MessageLoop& loop, const std::string& caption, const std::string& text,
-                   WindowHandle owner, const std::string& class_name, const TBitmap& icon);
+                   WindowHandle owner, const std::string& class_name, const TBitmap& icon,
+                   FontFallback& fallback);
   ~MessageBoxWindow();
   MessageBoxWindow(const MessageBoxWindow&) = delete;
   MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
@@ -31,6 +34,7 @@ class MessageBoxWindow final : private WindowTarget {
   void PaintPending() override;
   void HandleMouse(const DisplayEvent& event);
   TRect PlaceOver(WindowHandle owner, TSize client) const;
+  MessageBoxSetting Setting(WindowHandle owner) const;
 
   MessageLoop& loop_;
   Display& display_;

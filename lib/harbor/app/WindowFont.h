@@ -5,6 +5,7 @@
 
 #include "harbor/graphics/Color.h"
 #include "harbor/text/Font.h"
+#include "harbor/text/FontFallback.h"
 
 namespace harbor {
 
@@ -16,8 +17,10 @@ struct TFont {
   TColor Color = clWindowText;
 };
 
-// Opens font at its size on a display of pixels_per_inch. Throws as
+// Opens font at its size on a display of pixels_per_inch, falling back on
+// what fallback gives for the characters it lacks, where given. Throws as
 // Font::Open does.
-std::unique_ptr<Font> OpenFont(const TFont& font, int pixels_per_inch);
+std::unique_ptr<Font> OpenFont(const TFont& font, int pixels_per_inch,
+                               FontFallback* fallback = nullptr);
 
 }  // namespace harbor

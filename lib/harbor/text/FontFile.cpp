@@ -39,13 +39,6 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-// A configuration of our own for each lookup, released afterwards: the
-// library's shared one would live, unreleased, until the process ends.
-struct ConfigDeleter {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-};
-using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
-
 struct PatternDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -59,19 +52,19 @@ bool NamesACacheDirectory(FcConfig* config) {
   return named;
 }
 
-// The desktop's font configuration with its fonts. Fontconfig's own loader
-// also parses every configuration it merely offers (its directory of
-// templates, so that they can be listed), as much work again as the
-// enabled ones, which changes no match. So the enabled configuration is
-// loaded alone; fontconfig's loader, with its fallbacks for a missing or
-// broken configuration, is left for when that fails, and says what is
-// missing: the first attempt keeps quiet about it.
-Config LoadConfiguration() {
-  Config config(FcConfigCreate());
-  if (config && FcConfigParseAndLoad(config.get(), nullptr, FcFalse) &&
-      NamesACacheDirectory(config.get()) && FcConfigBuildFonts(config.get()))
+// Fontconfig's own loader also parses every configuration it merely offers
+// (its directory of templates, so that they can be listed), as much work
+// again as the enabled ones, which changes no match. So the enabled
+// configuration is loaded alone; fontconfig's loader, with its fallbacks
+// for a missing or broken configuration, is left for when that fails, and
+// says what is missing: the first attempt keeps quiet about it.
+FcConfig* LoadConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (config && FcConfigParseAndLoad(config, nullptr, FcFalse) && NamesACacheDirectory(config) &&
+      FcConfigBuildFonts(config))
     return config;
-  return Config(FcInitLoadConfigAndFonts());
+  if (config) FcConfigDestroy(config);
+  return FcInitLoadConfigAndFonts();
 }
 
 Pattern RequestFor(FcConfig* config, const std::string& family) {
@@ -95,12 +88,23 @@ std::string SubstituteFamily(const std::string& family) {
   return family;
 }
 
+// A configuration of our own, released with it: the library's shared one
+// would live, unreleased, until the process ends.
+FontConfiguration::FontConfiguration() : config_(LoadConfiguration()) {
+  if (!config_) throw Exception("The font configuration could not be loaded");
+}
+
+FontConfiguration::~FontConfiguration() { FcConfigDestroy(config_); }
+
 FontFile FindFontFile(const std::string& family) {
-  const Config config = LoadConfiguration();
-  if (!config) throw Exception("The font configuration could not be loaded");
-  const Pattern request = RequestFor(config.get(), SubstituteFamily(family));
+  return FindFontFile(FontConfiguration(), family);
+}
+
+FontFile FindFontFile(const FontConfiguration& configuration, const std::string& family) {
+  FcConfig* config = configuration.Get();
+  const Pattern request = RequestFor(config, SubstituteFamily(family));
   FcResult result = FcResultNoMatch;
-  const Pattern match(FcFontMatch(config.get(), request.get(), &result));
+  const Pattern match(FcFontMatch(config, request.get(), &result));
   FcChar8* path = nullptr;
   if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path)
     throw Exception("No font file found for the font \"" + family + "\"");

@@ -1,6 +1,13 @@
 #include "harbor/text/TextWrap.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "harbor/text/Characters.h"
 #include "harbor/text/Font.h"
+#include "harbor/text/FontFallback.h"
+#include "harbor/text/LineBreaks.h"
+#include "harbor/text/ShapedText.h"
 
 namespace harbor {
 
@@ -20,77 +27,91 @@ std::vector<std::string_view> Paragraphs(std::string_view text) {
   return paragraphs;
 }
 
-bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+// The width of the part [begin, end) of a paragraph shown as a line.
+using RangeWidth = std::function<int(std::size_t begin, std::size_t end)>;
+
+// A line ends before the spaces it is broken at.
+std::size_t WithoutTrailingSpaces(std::string_view text, std::size_t begin, std::size_t end) {
+  while (end > begin && text[end - 1] == ' ') --end;
+  return end;
 }
 
-std::size_t NextCharacter(std::string_view text, std::size_t at) {
-  ++at;
-  while (at < text.size() && IsContinuationByte(text[at])) ++at;
-  return at;
-}
-
-std::size_t SkipSpaces(std::string_view text, std::size_t at) {
-  while (at < text.size() && text[at] == ' ') ++at;
-  return at;
-}
-
-// The end of the word starting at or after from: the next space or the end.
-std::size_t WordEnd(std::string_view text, std::size_t from) {
-  const std::size_t space = text.find(' ', SkipSpaces(text, from));
-  return space == std::string_view::npos ? text.size() : space;
-}
-
-// The longest run of whole words from the start of text that fits, or 0.
-std::size_t FittingWords(std::string_view text, int max_width, const TextMeasure& width) {
+// The furthest place of places after begin, up to the paragraph's end,
+// whose line fits; none where not even the first does.
+std::size_t FurthestFitting(std::string_view text, std::size_t begin,
+                            const std::vector<std::size_t>& places, int max_width,
+                            const RangeWidth& width) {
   std::size_t fits = 0;
-  for (std::size_t end = WordEnd(text, 0); end > fits; end = WordEnd(text, end)) {
-    if (width(text.substr(0, end)) > max_width) break;
-    fits = end;
+  for (std::size_t place : places) {
+    if (place <= begin) continue;
+    if (width(begin, WithoutTrailingSpaces(text, begin, place)) > max_width) break;
+    fits = place;
   }
   return fits;
 }
 
-// The longest run of characters from the start of text that fits, at least
-// one character.
-std::size_t FittingCharacters(std::string_view text, int max_width, const TextMeasure& width) {
-  std::size_t fits = NextCharacter(text, 0);
-  for (std::size_t end = NextCharacter(text, fits); end <= text.size() && end > fits;
-       end = NextCharacter(text, end)) {
-    if (width(text.substr(0, end)) > max_width) break;
-    fits = end;
-  }
-  return fits;
-}
-
-void WrapParagraph(std::string_view text, int max_width, const TextMeasure& width,
+void WrapParagraph(std::string_view text, int max_width, const RangeWidth& width,
+                   const std::string& language, const std::vector<std::size_t>& clusters,
                    std::vector<std::string>& lines) {
   if (text.empty()) {
     lines.emplace_back();
     return;
   }
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::string_view rest = text.substr(start);
-    std::size_t length = FittingWords(rest, max_width, width);
-    if (length == 0) length = FittingCharacters(rest, max_width, width);
-    lines.emplace_back(rest.substr(0, length));
-    start = SkipSpaces(text, start + length);
+  std::vector<std::size_t> breaks = LineBreakOpportunities(text, language);
+  breaks.push_back(text.size());
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = FurthestFitting(text, begin, breaks, max_width, width);
+    if (end == 0) {
+      // Too wide on its own: as many whole characters as fit, at least one.
+      std::vector<std::size_t> cuts = clusters;
+      cuts.push_back(text.size());
+      end = FurthestFitting(text, begin, cuts, max_width, width);
+      if (end == 0) end = *std::upper_bound(cuts.begin(), cuts.end(), begin);
+    }
+    lines.emplace_back(text.substr(begin, WithoutTrailingSpaces(text, begin, end) - begin));
+    begin = end;
+    while (begin < text.size() && text[begin] == ' ') ++begin;
   }
 }
 
 }  // namespace
 
-std::vector<std::string> WrapText(std::string_view utf8, int max_width, const TextMeasure& width) {
+std::vector<std::string> WrapText(std::string_view utf8, int max_width, const TextMeasure& width,
+                                  const std::string& language) {
   std::vector<std::string> lines;
   if (utf8.empty()) return lines;
-  for (std::string_view paragraph : Paragraphs(utf8))
-    WrapParagraph(paragraph, max_width, width, lines);
+  for (std::string_view paragraph : Paragraphs(utf8)) {
+    const RangeWidth range = [&](std::size_t begin, std::size_t end) {
+      return width(paragraph.substr(begin, end - begin));
+    };
+    WrapParagraph(paragraph, max_width, range, language, CharacterStarts(paragraph), lines);
+  }
   return lines;
 }
 
+// The paragraph is shaped once; a line's width is the sum of its clusters'
+// advances, as it would be shaped alone but for what joins across its ends.
 std::vector<std::string> WrapText(std::string_view utf8, int max_width, const Font& font) {
-  return WrapText(utf8, max_width, [&font](std::string_view text) { return font.TextWidth(text); });
+  std::vector<std::string> lines;
+  if (utf8.empty()) return lines;
+  const std::string language = font.Fallback() ? font.Fallback()->Language() : std::string();
+  for (std::string_view paragraph : Paragraphs(utf8)) {
+    const ShapedText shaped(font, paragraph);
+    std::vector<std::int64_t> sums{0};
+    for (std::int64_t advance : shaped.AdvanceAtBytes()) sums.push_back(sums.back() + advance);
+    const RangeWidth range = [&](std::size_t begin, std::size_t end) {
+      return int((sums[end] - sums[begin] + 63) / 64);
+    };
+    std::vector<std::size_t> clusters = shaped.ClusterStarts();
+    std::vector<std::size_t> characters = CharacterStarts(paragraph);
+    // A cut must be both: between clusters, and not before a mark.
+    std::vector<std::size_t> cuts;
+    std::set_intersection(clusters.begin(), clusters.end(), characters.begin(), characters.end(),
+                          std::back_inserter(cuts));
+    WrapParagraph(paragraph, max_width, range, language, cuts, lines);
+  }
+  return lines;
 }
 
 }  // namespace harbor
