@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 #include "harbor/text/Font.h"
+#include "harbor/text/FontFallback.h"
+#include "harbor/text/ShapedText.h"
 #include "harbor/widgets/MessageBoxView.h"
 
 namespace harbor {
@@ -69,7 +71,7 @@ TEST_F(MessageBoxViewTest, LaysOutEveryPartInsideTheClient) {
     EXPECT_FALSE(view.TextRect().Intersects(view.IconRect())) << text;
     EXPECT_LE(std::abs(view.OkButtonRect().Left - (client.Right - view.OkButtonRect().Right)), 1)
         << "button centred: " << text;
-    EXPECT_EQ(int(view.Lines().size()) * font_->LineHeight(), view.TextRect().Height()) << text;
+    EXPECT_EQ(int(view.Lines().size()) * view.LineHeight(), view.TextRect().Height()) << text;
     for (const std::string& line : view.Lines())
       EXPECT_LE(font_->TextWidth(line), view.MaxTextWidth()) << line;
   }
@@ -146,6 +148,89 @@ TEST_F(MessageBoxViewTest, PaintsWhatFitsIntoAPictureOfAnotherSize) {
       for (int x = 0; x < std::min(width, full.Width()); ++x)
         ASSERT_EQ(picture.ScanLine(y)[x], full.ScanLine(y)[x])
             << width << "x" << height << " at " << x << "," << y;
+  }
+}
+
+// The columns of a painted box that hold dark ink, between two rows.
+TRect InkIn(const TBitmap& picture, const TRect& area) {
+  TRect ink;
+  for (int y = area.Top; y < area.Bottom; ++y)
+    for (int x = area.Left; x < area.Right; ++x)
+      if ((picture.ScanLine(y)[x] & 0xFF) < 0x60) ink = ink.Union(Bounds(x, y, 1, 1));
+  return ink;
+}
+
+// A long message grows the box wider before taller, as a desktop's boxes
+// keep their shape, and never beyond the room the screen leaves; where
+// even the widest box is too low for it, its middle gives way to "…", the
+// start and the end of the message kept.
+TEST_F(MessageBoxViewTest, ALongMessageWidensTheBoxThenLosesItsMiddleToFitTheScreen) {
+  std::string path;
+  for (int i = 0; i < 500; ++i) path += "/folder" + std::to_string(i);
+  const std::string text = "Cannot open file \"" + path + "/sea.bmp\". No such file or directory.";
+  ASSERT_GT(text.size(), 4800u);
+  struct Case {
+    const char* name;
+    TSize room;
+    bool elided;
+  };
+  const Case cases[] = {{"a 1920 x 1080 screen", {1920, 1080}, false},
+                        {"a 640 x 480 screen", {640, 480}, true},
+                        {"a screen of 300 x 200", {300, 200}, true}};
+  const int readable = MessageBoxView(*font_, "Short.").MaxTextWidth();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MessageBoxView view(*font_, text, {.Room = c.room});
+    EXPECT_LE(view.ClientSize().Width, c.room.Width);
+    EXPECT_LE(view.ClientSize().Height, c.room.Height);
+    if (c.room.Width > 2 * readable) {
+      EXPECT_GT(view.MaxTextWidth(), readable) << "the box did not grow wider";
+    }
+    std::string joined;
+    for (const std::string& line : view.Lines()) joined += line + " ";
+    EXPECT_EQ(joined.find("\u2026") != std::string::npos, c.elided) << joined;
+    EXPECT_TRUE(joined.starts_with("Cannot open file")) << joined;
+    EXPECT_TRUE(joined.ends_with("No such file or directory. ")) << joined;
+    for (const std::string& line : view.Lines())
+      EXPECT_LE(font_->TextWidth(line), view.MaxTextWidth()) << line;
+  }
+  // A message that fits keeps its readable width.
+  EXPECT_EQ(MessageBoxView(*font_, "Bitmap image is not valid.", {.Room = {1920, 1080}})
+                .MaxTextWidth(),
+            readable);
+}
+
+// In a right-to-left language the box is mirrored: the icon at the right,
+// the lines aligned right beside it; the button stays in the middle.
+TEST_F(MessageBoxViewTest, ARightToLeftInterfaceMirrorsTheBox) {
+  const std::string text = "Cannot open file \"/home/sea.bmp\". No such file or directory.";
+  const MessageBoxView plain(*font_, text);
+  const MessageBoxView mirrored(*font_, text, {.Room = {}, .Mirrored = true});
+  const int width = mirrored.ClientSize().Width;
+  EXPECT_EQ(mirrored.ClientSize(), plain.ClientSize());
+  EXPECT_EQ(mirrored.IconRect(), plain.IconRect().Offset(width - plain.IconRect().Right -
+                                                         plain.IconRect().Left, 0));
+  EXPECT_LT(mirrored.TextRect().Right, mirrored.IconRect().Left);
+  EXPECT_EQ(mirrored.OkButtonRect(), plain.OkButtonRect());
+  TBitmap picture;
+  Painted(mirrored, picture);
+  const TRect text_area = mirrored.TextRect();
+  const TRect ink = InkIn(picture, text_area);
+  EXPECT_GE(ink.Right, text_area.Right - 2) << "the lines are not aligned right";
+}
+
+// The button says what it is given, in whatever script: no box drawn.
+TEST_F(MessageBoxViewTest, TheButtonSaysItsCaptionInAnyScript) {
+  FontFallback fallback("zh-cn");
+  const auto font = Font::Open("MS Sans Serif", 11, &fallback);
+  for (const char* caption : {"\u786E\u5B9A", "\u05D0\u05D9\u05E9\u05D5\u05E8", "OK"}) {
+    SCOPED_TRACE(caption);
+    const MessageBoxView view(*font, "Stream read error.", {.Room = {}, .Mirrored = false, .ButtonCaption = caption});
+    const ShapedText shaped(*font, caption);
+    for (const ShapedText::Glyph& glyph : shaped.Glyphs()) EXPECT_NE(glyph.Index, 0u);
+    TBitmap picture;
+    Painted(view, picture);
+    EXPECT_FALSE(InkIn(picture, view.OkButtonRect().Inset(5)).IsEmpty());
   }
 }
 

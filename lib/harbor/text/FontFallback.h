@@ -40,6 +40,9 @@ class FontFallback {
   // scaled to the text's; 1 for every other face.
   double ScaleOf(const FT_FaceRec_* face) const;
 
+  // Whether the list has been asked of fontconfig yet.
+  bool Sorted() const { return sort_tried_; }
+
  private:
   struct Candidate {
     FontFile File;

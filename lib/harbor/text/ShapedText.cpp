@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb.h>
 #include <raqm.h>
 
 #include <algorithm>
@@ -24,6 +25,14 @@ int Ceil64(std::int64_t value) { return -Floor64(-value); }
 
 bool Has(FT_Face face, char32_t c) { return FT_Get_Char_Index(face, FT_ULong(c)) != 0; }
 
+// Spaces, digits and punctuation belong to no script of their own: within a
+// run they stay in the run's face, as toolkits keep a run of Arabic words
+// in one font rather than switching for each space.
+bool OfNoScript(char32_t c) {
+  return hb_unicode_script(hb_unicode_funcs_get_default(), hb_codepoint_t(c)) ==
+         HB_SCRIPT_COMMON;
+}
+
 struct FaceRange {
   FT_Face Face;
   std::size_t Start;
@@ -45,6 +54,8 @@ std::vector<FaceRange> FacesOf(const Font& font, std::string_view utf8) {
     FT_Face face = own;
     if (!ranges.empty() && BelongsWithPrevious(c) &&
         (Has(ranges.back().Face, c) || !fallback || !fallback->FaceFor(c, font.PixelSize())))
+      face = ranges.back().Face;
+    else if (!ranges.empty() && OfNoScript(c) && Has(ranges.back().Face, c))
       face = ranges.back().Face;
     else if (!Has(own, c) && fallback)
       if (FT_Face other = fallback->FaceFor(c, font.PixelSize())) face = other;

@@ -28,6 +28,20 @@ constexpr char kEllipsis[] = "\u2026";
 // readable width.
 constexpr int kWidestSteps = 6;
 
+// Lines wrapped to a width, their ink within it: where a line's last glyph
+// reaches past its advance beyond the width, the text is wrapped again
+// that much narrower.
+std::vector<std::string> WrapWithin(const std::string& text, int width, const Font& font) {
+  int budget = width;
+  for (;;) {
+    std::vector<std::string> lines = WrapText(text, budget, font);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, font.TextWidth(line));
+    if (widest <= width || budget <= 1) return lines;
+    budget -= widest - width;
+  }
+}
+
 int WidestLine(const Font& font, const std::vector<std::string>& lines) {
   int widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, font.TextWidth(line));
@@ -67,7 +81,7 @@ void MessageBoxView::Wrap(const std::string& text) {
                          : readable * kWidestSteps;
   for (int step = 2; step <= 2 * kWidestSteps; ++step) {
     max_text_width_ = std::min(widest, readable * step / 2);
-    lines_ = WrapText(text, max_text_width_, font_);
+    lines_ = WrapWithin(text, max_text_width_, font_);
     line_height_ = LineHeightOf(font_, lines_);
     if (int(lines_.size()) * line_height_ <= max_text_width_ || max_text_width_ == widest) break;
   }
@@ -92,12 +106,12 @@ void MessageBoxView::Elide(const std::string& text, int most_lines) {
   std::size_t high = count;
   while (low < high) {
     const std::size_t middle = (low + high) / 2;
-    if (int(WrapText(without(middle), max_text_width_, font_).size()) <= most_lines)
+    if (int(WrapWithin(without(middle), max_text_width_, font_).size()) <= most_lines)
       high = middle;
     else
       low = middle + 1;
   }
-  lines_ = WrapText(without(low), max_text_width_, font_);
+  lines_ = WrapWithin(without(low), max_text_width_, font_);
   line_height_ = LineHeightOf(font_, lines_);
 }
 
