@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PixelScale.h"
 #include "harbor/graphics/Rect.h"
 #include "harbor/app/Component.h"
 #include "harbor/app/RepaintQueue.h"
@@ -29,8 +30,9 @@ class TControl : public TComponent {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
-  // Paints the control into its window's pixels, touching only clip.
-  virtual void Paint(TBitmap& client, const TRect& clip) = 0;
+  // Paints the control into its window's pixels, which are scale of them to
+  // a unit of its place, touching only clip (in those pixels).
+  virtual void Paint(TBitmap& client, const TRect& clip, const PixelScale& scale) = 0;
 
   // Marks the whole control for repainting, if it is visible.
   void Invalidate();

@@ -62,11 +62,16 @@ void TForm::CreateWindow(Badge<FormReader>) {
   params.Icon = &application_.Icon();
   handle_ = display.CreateWindow(params);
   Loop().AddWindow(handle_, *this);
+  scale_ = display.Scale(handle_);
   ResizeClient(display.ClientSize(handle_));
 }
 
+// The layout is in units; the pixels are the device's, at the window's
+// scale.
 void TForm::ResizeClient(TSize size) {
-  client_.SetSize(size.Width, size.Height);
+  client_units_ = size;
+  const TSize pixels = scale_.Device(size);
+  client_.SetSize(pixels.Width, pixels.Height);
   Layout();
   InvalidateAll();
 }
@@ -94,11 +99,11 @@ void TForm::Close() {
 }
 
 void TForm::InvalidateRect(Badge<TControl>, const TRect& rect, Erase erase, const TRect& shown) {
-  repaint_.Mark(rect, erase, shown, client_.BoundsRect());
+  repaint_.Mark(rect, erase, shown, ClientUnits());
 }
 
 void TForm::InvalidateAll() {
-  repaint_.MarkAll(client_.BoundsRect());
+  repaint_.MarkAll(ClientUnits());
   bars_.Invalidate();
 }
 
@@ -119,7 +124,7 @@ void TForm::Layout() {
     }
   }
   const int thickness = ScrollBarThickness(application_.GetDisplay().PixelsPerInch());
-  const TPoint moved = bars_.Relayout({client_.Width(), client_.Height()}, extent, thickness);
+  const TPoint moved = bars_.Relayout(client_units_, extent, thickness);
   if (moved.X || moved.Y) Scrolled(moved.X, moved.Y);
 }
 
@@ -149,6 +154,11 @@ void TForm::HandleEvent(const DisplayEvent& event) {
     case EventKind::Exposed:
       repaint_.PresentAll();
       break;
+    case EventKind::Rescaled:
+      scale_ = application_.GetDisplay().Scale(handle_);
+      ResizeClient(client_units_);
+      repaint_.PresentAll();
+      break;
     case EventKind::MouseDown:
     case EventKind::MouseUp:
     case EventKind::MouseMove:
@@ -176,10 +186,10 @@ void TForm::PaintPending() {
   const bool bars_changed = bars_.Changed();
   if (bars_changed)
     for (const TRect& uncovered : bars_.Uncovered())
-      repaint_.Mark(uncovered, Erase::Yes, uncovered, client_.BoundsRect());
+      repaint_.Mark(uncovered, Erase::Yes, uncovered, ClientUnits());
   std::vector<TRect> changed =
-      repaint_.PaintMarks(client_, bars_.Layout().ControlArea, color_, controls_);
-  if (bars_changed) bars_.Paint(client_, changed);
+      repaint_.PaintMarks(client_, bars_.Layout().ControlArea, color_, controls_, scale_);
+  if (bars_changed) bars_.Paint(client_, changed, scale_);
   bars_.Settled();
   if (repaint_.TakePresentAll()) changed.assign(1, client_.BoundsRect());
   if (!changed.empty()) application_.GetDisplay().Present(handle_, client_, changed);

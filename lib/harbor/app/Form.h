@@ -130,6 +130,7 @@ class TForm : public TComponent, private WindowTarget {
   void Scrolled(int dx, int dy);
   void InvalidateAll();
   void ResizeClient(TSize size);
+  TRect ClientUnits() const { return Bounds(0, 0, client_units_.Width, client_units_.Height); }
 
   // WindowTarget
   void HandleEvent(const DisplayEvent& event) override;
@@ -154,7 +155,9 @@ class TForm : public TComponent, private WindowTarget {
   std::vector<TControl*> controls_;
 
   WindowHandle handle_ = 0;
-  TBitmap client_;
+  TSize client_units_;
+  PixelScale scale_;
+  TBitmap client_;  // the client area's pixels: client_units_ at scale_
   RepaintQueue repaint_;
   FormScrollBars bars_;
 };

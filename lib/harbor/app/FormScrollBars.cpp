@@ -65,10 +65,10 @@ TRect FormScrollBars::VertBarRect() const {
   return {layout_.ControlArea.Right, 0, client_.Width, layout_.ControlArea.Bottom};
 }
 
-ScrollBarGeometry FormScrollBars::BarGeometry(ScrollBarKind kind) const {
+ScrollBarGeometry FormScrollBars::BarGeometry(ScrollBarKind kind, const PixelScale& scale) const {
   if (kind == ScrollBarKind::Horizontal)
-    return ScrollBarGeometry(HorzBarRect(), kind, layout_.Horz.Info);
-  return ScrollBarGeometry(VertBarRect(), kind, layout_.Vert.Info);
+    return ScrollBarGeometry(scale.Device(HorzBarRect()), kind, layout_.Horz.Info);
+  return ScrollBarGeometry(scale.Device(VertBarRect()), kind, layout_.Vert.Info);
 }
 
 // Where a bar was painted and the controls now show, they are painted anew.
@@ -85,17 +85,20 @@ std::vector<TRect> FormScrollBars::Uncovered() const {
   return uncovered;
 }
 
-void FormScrollBars::Paint(TBitmap& client, std::vector<TRect>& changed) {
+// At another scale the bars are laid out again in device pixels, so that
+// their arrows and bevels are drawn at the screen's resolution.
+void FormScrollBars::Paint(TBitmap& client, std::vector<TRect>& changed,
+                           const PixelScale& scale) {
   for (const ScrollBarKind kind : {ScrollBarKind::Horizontal, ScrollBarKind::Vertical}) {
-    const ScrollBarGeometry bar = BarGeometry(kind);
+    const ScrollBarGeometry bar = BarGeometry(kind, scale);
     if (bar.Bounds().IsEmpty()) continue;
     PaintScrollBar(client, bar, held_bar_ == kind ? held_part_ : ScrollBarPart::None);
   }
   if (layout_.Horz.Visible && layout_.Vert.Visible)
-    PaintScrollCorner(client, {layout_.ControlArea.Right, layout_.ControlArea.Bottom,
-                               client_.Width, client_.Height});
+    PaintScrollCorner(client, scale.Device(TRect{layout_.ControlArea.Right, layout_.ControlArea.Bottom,
+                                                 client_.Width, client_.Height}));
   for (const TRect& bar : {HorzBarRect(), VertBarRect()})
-    if (!bar.IsEmpty()) changed.push_back(bar);
+    if (!bar.IsEmpty()) changed.push_back(scale.Device(bar));
   painted_ = layout_;
 }
 

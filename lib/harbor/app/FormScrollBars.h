@@ -47,15 +47,16 @@ class FormScrollBars {
   bool Changed() const { return dirty_ && painted_ != layout_; }
   // Where bars were last painted that the controls now show.
   std::vector<TRect> Uncovered() const;
-  // Paints the bars and adds what they cover to changed.
-  void Paint(TBitmap& client, std::vector<TRect>& changed);
+  // Paints the bars into client, scale of its pixels a unit of their
+  // layout, and adds what they cover there to changed.
+  void Paint(TBitmap& client, std::vector<TRect>& changed, const PixelScale& scale);
   // The bars are as painted (or as they were, where they had not changed).
   void Settled() { dirty_ = false; }
 
  private:
   TRect HorzBarRect() const;
   TRect VertBarRect() const;
-  ScrollBarGeometry BarGeometry(ScrollBarKind kind) const;
+  ScrollBarGeometry BarGeometry(ScrollBarKind kind, const PixelScale& scale = {}) const;
   void PressBar(ScrollBarKind kind, ScrollBarPart part, TPoint point);
   void StepBar(ScrollBarKind kind, ScrollBarPart part);
   void DragThumb(TPoint point);

@@ -35,10 +35,17 @@ bool TImage::Opaque() const {
          picture->Height() >= Height();
 }
 
-void TImage::Paint(TBitmap& client, const TRect& clip) {
+// Where a unit is a device pixel the picture goes through the plain copies;
+// at another scale each of its pixels covers its device pixels
+// (blit::DrawScaled).
+void TImage::Paint(TBitmap& client, const TRect& clip, const PixelScale& scale) {
   const TBitmap* picture = Picture();
   if (!picture || picture->Empty()) return;
-  const TRect visible = BoundsRect().Intersect(clip);
+  const TRect visible = scale.Device(BoundsRect()).Intersect(clip);
+  if (!scale.IsOne()) {
+    blit::DrawScaled(client, Left(), Top(), *picture, scale, visible);
+    return;
+  }
   if (picture->Transparent()) {
     blit::DrawKeyed(client, Left(), Top(), *picture, cmSrcCopy, visible);
     return;

@@ -8,8 +8,8 @@
 namespace harbor {
 
 // A picture control. It shows its picture unscaled at its top-left corner,
-// clipped to itself; what the picture does not cover is left to what lies
-// beneath. Its canvas makes a white picture of the control's size on first
+// clipped to itself, each of its pixels a unit of the window's layout;
+// what the picture does not cover is left to what lies beneath. Its canvas makes a white picture of the control's size on first
 // use, and every drawing on it marks the whole control for repainting.
 class TImage : public TControl {
  public:
@@ -25,7 +25,7 @@ class TImage : public TControl {
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
 
-  void Paint(TBitmap& client, const TRect& clip) override;
+  void Paint(TBitmap& client, const TRect& clip, const PixelScale& scale) override;
 
  protected:
   bool Opaque() const override;

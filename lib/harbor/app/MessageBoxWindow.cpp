@@ -1,27 +1,35 @@
 #include "harbor/app/MessageBoxWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "harbor/app/WindowFont.h"
 #include "harbor/widgets/InterfaceText.h"
 
 namespace harbor {
 
+namespace {
+
+// The units that hold a size in device pixels.
+TSize UnitsHolding(TSize pixels, const PixelScale& scale) {
+  const auto units = [&](int side) { return int(std::ceil(side / scale.Factor())); };
+  return {units(pixels.Width), units(pixels.Height)};
+}
+
+}  // namespace
+
 MessageBoxWindow::MessageBoxWindow(MessageLoop& loop, const std::string& caption,
                                    const std::string& text, WindowHandle owner,
                                    const std::string& class_name, const TBitmap& icon,
                                    FontFallback& fallback)
-    : loop_(loop),
-      display_(loop.GetDisplay()),
-      // The box speaks in a window's default font.
-      font_(OpenFont(TFont{}, display_.PixelsPerInch(), &fallback)),
-      view_(*font_, text, Setting(owner)),
-      owner_(owner) {
-  const TSize client = view_.ClientSize();
-  client_.SetSize(client.Width, client.Height);
+    : loop_(loop), display_(loop.GetDisplay()), text_(text), fallback_(fallback), owner_(owner) {
+  LayOut(display_.Scale(owner));
+  client_units_ = UnitsHolding(view_->ClientSize(), scale_);
+  const TSize pixels = scale_.Device(client_units_);
+  client_.SetSize(pixels.Width, pixels.Height);
   WindowParams params;
   params.Caption = caption;
-  params.Outer = PlaceOver(owner, client);
+  params.Outer = PlaceOver(owner, client_units_);
   params.Sizeable = false;
   params.Owner = owner;
   params.ClassName = class_name;
@@ -37,15 +45,28 @@ MessageBoxWindow::~MessageBoxWindow() {
   if (owner_) display_.FocusWindow(loop_.TopModal() ? loop_.TopModal() : owner_);
 }
 
+// The box speaks in a window's default font, at the resolution it is shown
+// at: laid out in device pixels, so that its text and its icon are sharp.
+void MessageBoxWindow::LayOut(const PixelScale& scale) {
+  scale_ = scale;
+  const int pixels_per_inch = int(std::lround(display_.PixelsPerInch() * scale.Factor()));
+  view_.reset();
+  font_ = OpenFont(TFont{}, pixels_per_inch, &fallback_);
+  view_.emplace(*font_, text_, Setting());
+  const TSize pixels = scale_.Device(client_units_);
+  client_.SetSize(pixels.Width, pixels.Height);
+  dirty_ = true;
+}
+
 // The box may take the screen's usable area, less a frame like its
 // owner's; it speaks the user's language, mirrored where that is written
 // right to left.
-MessageBoxSetting MessageBoxWindow::Setting(WindowHandle owner) const {
-  const FrameExtents frame = owner ? display_.Frame(owner) : FrameExtents{};
+MessageBoxSetting MessageBoxWindow::Setting() const {
+  const FrameExtents frame = owner_ ? display_.Frame(owner_) : FrameExtents{};
   const TRect screen = display_.ScreenRect();
   MessageBoxSetting setting;
-  setting.Room = {std::max(0, screen.Width() - frame.Left - frame.Right),
-                  std::max(0, screen.Height() - frame.Top - frame.Bottom)};
+  setting.Room = scale_.Device(TSize{std::max(0, screen.Width() - frame.Left - frame.Right),
+                                     std::max(0, screen.Height() - frame.Top - frame.Bottom)});
   setting.Mirrored = InterfaceIsRightToLeft();
   setting.ButtonCaption = OkCaption();
   return setting;
@@ -94,11 +115,17 @@ void MessageBoxWindow::HandleEvent(const DisplayEvent& event) {
     case EventKind::MouseMove:
       HandleMouse(event);
       break;
-    case EventKind::Resized:
+    case EventKind::Resized: {
       // The frame a window manager gives a box may differ from its owner's,
       // which the box was sized with: the face fills whatever client it got.
-      client_.SetSize(event.Width, event.Height);
+      client_units_ = {event.Width, event.Height};
+      const TSize pixels = scale_.Device(client_units_);
+      client_.SetSize(pixels.Width, pixels.Height);
       dirty_ = true;
+      break;
+    }
+    case EventKind::Rescaled:
+      LayOut(display_.Scale(handle_));
       break;
     case EventKind::Exposed:
       dirty_ = true;
@@ -111,19 +138,19 @@ void MessageBoxWindow::HandleEvent(const DisplayEvent& event) {
 // A click is a press and a release on the button; like any button, it shows
 // pressed only while the pointer that pressed it is over it.
 void MessageBoxWindow::HandleMouse(const DisplayEvent& event) {
-  const bool over = view_.OkButtonRect().Contains(event.X, event.Y);
+  const bool over = view_->OkButtonRect().Contains(scale_.Edge(event.X), scale_.Edge(event.Y));
   if (event.Kind == EventKind::MouseDown && over) button_held_ = true;
   if (event.Kind == EventKind::MouseUp) {
     if (button_held_ && over) dismissed_ = true;
     button_held_ = false;
   }
-  view_.SetButtonPressed(button_held_ && over);
+  view_->SetButtonPressed(button_held_ && over);
   dirty_ = true;
 }
 
 void MessageBoxWindow::PaintPending() {
   if (!dirty_) return;
-  view_.Paint(client_);
+  view_->Paint(client_);
   const TRect all = client_.BoundsRect();
   display_.Present(handle_, client_, std::span<const TRect>(&all, 1));
   dirty_ = false;

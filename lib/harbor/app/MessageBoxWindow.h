@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "harbor/display/Display.h"
@@ -34,13 +35,18 @@ class MessageBoxWindow final : private WindowTarget {
   void PaintPending() override;
   void HandleMouse(const DisplayEvent& event);
   TRect PlaceOver(WindowHandle owner, TSize client) const;
-  MessageBoxSetting Setting(WindowHandle owner) const;
+  void LayOut(const PixelScale& scale);
+  MessageBoxSetting Setting() const;
 
   MessageLoop& loop_;
   Display& display_;
+  std::string text_;
+  FontFallback& fallback_;
+  PixelScale scale_;
   std::unique_ptr<Font> font_;
-  MessageBoxView view_;
-  TBitmap client_;
+  std::optional<MessageBoxView> view_;
+  TSize client_units_;
+  TBitmap client_;  // the client area's pixels, at scale_
   WindowHandle handle_ = 0;
   WindowHandle owner_ = 0;
   bool button_held_ = false;

@@ -30,20 +30,22 @@ void RepaintQueue::MarkAll(const TRect& client) {
 }
 
 std::vector<TRect> RepaintQueue::PaintMarks(TBitmap& client, const TRect& area, TColor background,
-                                            std::span<TControl* const> controls) {
+                                            std::span<TControl* const> controls,
+                                            const PixelScale& scale) {
   std::vector<TRect> shown;
   for (const Marked& mark : marks_) {
-    if (!mark.Shown.IsEmpty()) shown.push_back(mark.Shown);
+    if (!mark.Shown.IsEmpty()) shown.push_back(scale.Device(mark.Shown));
     // A mark repaints its whole rectangle, but only what it shows can come
     // out different: every change marks what it shows. So only that is
     // painted, which gives the same pixels for a fraction of the copying
     // (a moving picture on a large control changes a small part of it).
     const TRect painted = mark.Shown.Intersect(area);
     if (painted.IsEmpty()) continue;
-    if (mark.Fill == Erase::Yes) blit::Fill(client, painted, PixelOf(background));
+    const TRect device = scale.Device(painted);
+    if (mark.Fill == Erase::Yes) blit::Fill(client, device, PixelOf(background));
     for (TControl* control : controls)
       if (control->Visible() && control->BoundsRect().Intersects(painted))
-        control->Paint(client, painted);
+        control->Paint(client, device, scale);
   }
   marks_.clear();
   return shown;

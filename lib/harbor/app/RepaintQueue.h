@@ -5,6 +5,7 @@
 
 #include "harbor/graphics/Bitmap.h"
 #include "harbor/graphics/Color.h"
+#include "harbor/graphics/PixelScale.h"
 #include "harbor/graphics/Rect.h"
 
 namespace harbor {
@@ -32,9 +33,11 @@ class RepaintQueue {
 
   // Repaints each mark within area: the background where it is erased,
   // then the visible controls over it, where the mark shows anything.
-  // Forgets the marks, and returns what they show.
+  // Marks and area are in units; client is in device pixels, scale of them
+  // a unit. Forgets the marks, and returns what they show, in client's
+  // pixels.
   std::vector<TRect> PaintMarks(TBitmap& client, const TRect& area, TColor background,
-                                std::span<TControl* const> controls);
+                                std::span<TControl* const> controls, const PixelScale& scale);
   // Whether everything is to be presented; forgets it.
   bool TakePresentAll();
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "harbor/graphics/Bitmap.h"
+#include "harbor/graphics/PixelScale.h"
 #include "harbor/graphics/Rect.h"
 
 namespace harbor {
@@ -49,6 +50,7 @@ enum class EventKind {
   CloseRequested,
   Resized,      // Width, Height: the new client size
   Exposed,      // the whole client area must be presented again
+  Rescaled,     // the window is shown at another scale now (Display::Scale)
   Minimized,
   Restored,
   Maximized,
@@ -102,6 +104,12 @@ struct WaitFor {
 // Everything the windowing layer needs of a screen. The real display and the
 // headless one implement it; nothing above it knows which one runs.
 //
+// Places and sizes (of windows, their frames, the screen, the pointer) are
+// in the units of the windows' layout; the pixels a window presents are
+// the device's, Scale(window) of them a unit each way. On X11 the two are
+// one; on Wayland a unit is a logical pixel, shown at the output's scale,
+// so that a window keeps its size on every output and is drawn sharp.
+//
 // Windows are created hidden. Showing one never waits for the window
 // manager, which may keep it as an icon or on another workspace for as long
 // as the user likes: the display reports Shown once the window is on the
@@ -129,8 +137,13 @@ class Display {
   // Where a window's frame is on the screen, where the display can tell.
   virtual std::optional<TRect> OuterRect(WindowHandle) { return std::nullopt; }
 
-  // Shows the given rectangles of the window's client pixels. client has the
-  // window's client size as the layer last saw it.
+  // How many device pixels a unit of the window is. The first a window has
+  // is the display's best guess; a change is reported as Rescaled.
+  virtual PixelScale Scale(WindowHandle) { return {}; }
+
+  // Shows the given rectangles of the window's client pixels, in device
+  // pixels. client has the window's client size as the layer last saw it,
+  // at its scale (PixelScale::Device).
   virtual void Present(WindowHandle window, const TBitmap& client,
                        std::span<const TRect> changed) = 0;
 
@@ -139,6 +152,8 @@ class Display {
   virtual std::optional<DisplayEvent> WaitEvent(const WaitFor& wait) = 0;
 
   virtual TimePoint Now() = 0;
+  // What the layout takes a unit to be: the design's 96 pixels to the inch,
+  // or the X server's setting of its screen's resolution.
   virtual int PixelsPerInch() = 0;
 };
 

@@ -63,15 +63,21 @@ void TBitmap::SetTransparentColor(TColor color) {
   Changed();
 }
 
+std::optional<Pixel> TBitmap::KeyPixel() const {
+  const TColor stated = TransparentColor();
+  const TColor key = IsSystemColor(stated) ? ColorToRGB(stated) : stated;
+  // Any other key with bits above the colour (clInvalid) can equal no pixel.
+  if ((key & 0xFF000000) != 0) return std::nullopt;
+  return PixelFromColor(key);
+}
+
 const TransparencyMask& TBitmap::Mask() const {
   if (mask_valid_) return mask_;
   mask_.Runs.clear();
   mask_.RowStart.assign(std::size_t(height_) + 1, 0);
-  const TColor stated = TransparentColor();
-  const TColor key = IsSystemColor(stated) ? ColorToRGB(stated) : stated;
-  // Any other key with bits above the colour (clInvalid) can equal no pixel.
-  const bool can_match = (key & 0xFF000000) == 0;
-  const Pixel key_pixel = PixelFromColor(key);
+  const std::optional<Pixel> key = KeyPixel();
+  const bool can_match = key.has_value();
+  const Pixel key_pixel = key.value_or(0);
   for (int y = 0; y < height_; ++y) {
     mask_.RowStart[std::size_t(y)] = std::uint32_t(mask_.Runs.size());
     const Pixel* row = ScanLine(y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,9 @@ class TBitmap final : private CanvasTarget {
   // above the colour (clInvalid) matches no pixel, so every pixel is opaque.
   TColor TransparentColor() const;
   void SetTransparentColor(TColor color);
+  // The pixel value the key colour stands for, which draws of a
+  // transparent picture leave out; none where the key can equal no pixel.
+  std::optional<Pixel> KeyPixel() const;
 
   const PaletteRef& Palette() const { return palette_; }
   // Pixels are stored in true colour, so giving a picture a palette changes

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "harbor/graphics/WhiteRegion.h"
 
@@ -314,6 +315,39 @@ TRect DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
   if (drawn.IsEmpty()) return {};
   dst.Written(RectOf(drawn));
   return RectOf(drawn);
+}
+
+// Each source row is widened once into a device row, and that row copied to
+// the device rows its source row covers; a transparent picture's rows are
+// written pixel by pixel where the source is not its key.
+void DrawScaled(TBitmap& dst, int x, int y, const TBitmap& src, const PixelScale& scale,
+                const TRect& clip) {
+  const TRect area = scale.Device(Bounds(x, y, src.Width(), src.Height()))
+                         .Intersect(clip)
+                         .Intersect(dst.BoundsRect());
+  if (area.IsEmpty()) return;
+  std::vector<int> column_of(std::size_t(area.Width()));
+  for (int d = area.Left; d < area.Right; ++d)
+    column_of[std::size_t(d - area.Left)] = scale.UnitOf(d) - x;
+  const std::optional<Pixel> key = src.Transparent() ? src.KeyPixel() : std::nullopt;
+  std::vector<Pixel> widened(column_of.size());
+  int widened_row = -1;
+  for (int d = area.Top; d < area.Bottom; ++d) {
+    const int row = scale.UnitOf(d) - y;
+    const Pixel* from = src.ScanLine(row);
+    if (row != widened_row) {
+      for (std::size_t i = 0; i < column_of.size(); ++i) widened[i] = from[column_of[i]];
+      widened_row = row;
+    }
+    Pixel* to = Rows::Of(dst, d) + area.Left;
+    if (!key) {
+      std::memcpy(to, widened.data(), widened.size() * sizeof(Pixel));
+      continue;
+    }
+    for (std::size_t i = 0; i < widened.size(); ++i)
+      if (widened[i] != *key) to[i] = widened[i];
+  }
+  dst.Written(area);
 }
 
 void Fill(TBitmap& dst, const TRect& rect, Pixel pixel) {

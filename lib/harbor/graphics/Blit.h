@@ -2,6 +2,7 @@
 
 #include "harbor/graphics/Bitmap.h"
 #include "harbor/graphics/CopyMode.h"
+#include "harbor/graphics/PixelScale.h"
 #include "harbor/graphics/Rect.h"
 
 // The pixel loops behind every canvas operation, on pictures directly.
@@ -22,6 +23,16 @@ TRect DrawOpaque(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
 // Draws src at (x, y) through its transparency mask, touching only pixels
 // inside clip (and dst); returns the rectangle holding what it drew.
 TRect DrawKeyed(TBitmap& dst, int x, int y, const TBitmap& src, TCopyMode mode,
+                const TRect& clip);
+
+// Draws the whole of src, its top-left corner at unit (x, y), at scale:
+// each of its pixels covers the device pixels between its edges there
+// (PixelScale), a block of scale x scale pixels at a whole scale; at a
+// fractional one every device pixel shows the picture's pixel under its
+// centre, so colours stay exact and a key stays see-through. Touches only
+// device pixels inside clip (and dst); a transparent picture leaves its key
+// colour's pixels unchanged.
+void DrawScaled(TBitmap& dst, int x, int y, const TBitmap& src, const PixelScale& scale,
                 const TRect& clip);
 
 void Fill(TBitmap& dst, const TRect& rect, Pixel pixel);
