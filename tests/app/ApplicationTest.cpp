@@ -314,6 +314,52 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// At an output's scale the box keeps about its size in units and is laid
+// out at the device's resolution, a font of the device's size drawing its
+// text; a click on its button, in units, still hits it; shown at another
+// scale, it lays itself out again.
+TEST(FailureBox, IsLaidOutAtTheScaleItIsShownAt) {
+  struct Sizes {
+    TSize units;
+    TSize pixels;
+  };
+  const auto box_at = [](double scale, double rescale_to) {
+    HeadlessDisplay::Options options;
+    options.Scale = scale;
+    HeadlessDisplay display{ForTest(options)};
+    TApplication application(display, "t");
+    auto& form = application.CreateForm<TTestForm>(kPlainForm);
+    form.OnActivated = [] { throw EReadError(); };
+    Sizes first;
+    Sizes after;
+    display.At(100ms, [&](HeadlessDisplay& d) {
+      const WindowHandle box = d.FindOwnedBy(form.Handle());
+      first = {d.ClientSize(box), {d.Window(box).Screen.Width(), d.Window(box).Screen.Height()}};
+      d.Rescale(box, rescale_to);
+    });
+    display.At(200ms, [&](HeadlessDisplay& d) {
+      const WindowHandle box = d.FindOwnedBy(form.Handle());
+      after = {d.ClientSize(box), {d.Window(box).Screen.Width(), d.Window(box).Screen.Height()}};
+      const TRect ok = MessageBoxView(*Font::Open("MS Sans Serif", 11), "Stream read error.")
+                           .OkButtonRect();
+      d.Click(box, (ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2);
+    });
+    display.At(300ms, [&](HeadlessDisplay& d) {
+      EXPECT_EQ(d.FindOwnedBy(form.Handle()), 0u) << "the click missed the button";
+      d.RequestClose(form.Handle());
+    });
+    application.Run();
+    return std::pair{first, after};
+  };
+  const auto [one, one_again] = box_at(1.0, 1.0);
+  const auto [two, two_at_one] = box_at(2.0, 1.0);
+  EXPECT_EQ(two.pixels, (TSize{two.units.Width * 2, two.units.Height * 2}));
+  EXPECT_NEAR(two.units.Width, one.units.Width, 3);
+  EXPECT_NEAR(two.units.Height, one.units.Height, 3);
+  EXPECT_EQ(two_at_one.units, two.units);
+  EXPECT_EQ(two_at_one.pixels, two.units);
+}
+
 TEST(FailureBox, FillsTheClientItIsGivenWhenTheWindowManagerResizesIt) {
   HeadlessDisplay display{ForTest()};
   TApplication application(display, "t");

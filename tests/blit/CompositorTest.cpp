@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include <cmath>
+
 namespace harbor::testing {
 namespace {
 
@@ -74,6 +76,48 @@ TEST(Compositor, EachTickPresentsTheRowsTheShipChangedAlone) {
   });
   run.RunUntil(Milliseconds(50 * 60 + 30));
   EXPECT_EQ(checked, 60 - 20);
+}
+
+// The unit a device pixel shows at a scale: the one whose edges, each at
+// the device pixel nearest to it, hold the pixel.
+int UnitShownAt(int device, double scale) {
+  int unit = 0;
+  while (int(std::floor((unit + 1) * scale + 0.5)) <= device) ++unit;
+  return unit;
+}
+
+// Shown at an output's scale, the window keeps its layout in units: the
+// picture area is 326 x 241 units at (8, 8), the ship moves a unit a tick,
+// and each unit is drawn at the device's pixels: an exact block of the
+// sea's pixel at a whole scale, the pixel under each device pixel's centre
+// at a fractional one. No scroll bar comes, as the layout is not scaled.
+TEST(Compositor, AtAnOutputsScaleEachUnitIsDrawnAtTheDevicesPixels) {
+  for (const double scale : {2.0, 1.5, 3.0}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    HeadlessDisplay::Options options;
+    options.Scale = scale;
+    SeablitRun run(options);
+    const PixelPicture sea = Sea(), ship = Ship();
+    run.WriteScene(sea, ship);
+    TForm1& form = run.Start();
+    EXPECT_EQ(form.Image1->BoundsRect(), Bounds(8, 8, 326, 241));
+    EXPECT_FALSE(form.HorzScrollBar().Visible);
+    EXPECT_FALSE(form.VertScrollBar().Visible);
+    std::vector<int> places;
+    run.AfterEachTick([&](int tick) {
+      places.push_back(form.ShipX);
+      EXPECT_EQ(run.Screen().Width(), int(std::lround(372 * scale)));
+      EXPECT_EQ(run.Screen().Height(), int(std::lround(292 * scale)));
+      EXPECT_TRUE(Shows(run.Screen(), [&](int x, int y) {
+        return ExpectedPixel(sea, ship, kImage1, form.ShipX, UnitShownAt(x, scale),
+                             UnitShownAt(y, scale));
+      })) << "after tick " << tick;
+      return tick < 3;
+    });
+    run.RunUntil(180ms);
+    EXPECT_EQ(places, (std::vector<int>{-19, -18, -17}));
+    EXPECT_EQ(form.Image1->Picture()->Width(), 326);
+  }
 }
 
 TEST(Compositor, SeaPicturesOfOtherSizesAreShownFromTheirTopLeft) {

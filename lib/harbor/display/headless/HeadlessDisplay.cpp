@@ -66,6 +66,7 @@ WindowHandle HeadlessDisplay::CreateWindow(const WindowParams& params) {
   KeepIcon(params, state->Icon);
   state->Params.Icon = state->Icon.Empty() ? nullptr : &state->Icon;
   state->Outer = params.Outer;
+  state->Scale = PixelScale(options_.Scale);
   const WindowHandle handle = next_handle_++;
   windows_[handle] = std::move(state);
   return handle;
@@ -150,6 +151,15 @@ TSize HeadlessDisplay::ClientSize(WindowHandle window) {
 }
 
 FrameExtents HeadlessDisplay::Frame(WindowHandle) { return options_.Frame; }
+
+PixelScale HeadlessDisplay::Scale(WindowHandle window) {
+  return window ? State(window).Scale : PixelScale(options_.Scale);
+}
+
+void HeadlessDisplay::Rescale(WindowHandle window, double scale) {
+  State(window).Scale = PixelScale(scale);
+  PostFor(EventKind::Rescaled, window);
+}
 
 void HeadlessDisplay::Present(WindowHandle window, const TBitmap& client,
                               std::span<const TRect> changed) {

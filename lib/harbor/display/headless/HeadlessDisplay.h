@@ -30,6 +30,9 @@ class HeadlessDisplay final : public Display {
 
   struct Options {
     int PixelsPerInch = kDesignPixelsPerInch;
+    // The device pixels to a unit a window starts at, as a Wayland output
+    // of that scale would show it.
+    double Scale = 1.0;
     FrameExtents Frame{};
     TRect Screen{0, 0, 1280, 1024};
     Activation ActivateOn = Activation::OnShow;
@@ -50,7 +53,8 @@ class HeadlessDisplay final : public Display {
     bool Destroyed = false;
     bool Focused = false;
     bool EverOnScreen = false;
-    TBitmap Screen;  // what was presented, at the client size
+    TBitmap Screen;  // what was presented, at the client size and the scale
+    PixelScale Scale;
     int Presents = 0;
     std::vector<TRect> LastChanged;
   };
@@ -73,6 +77,7 @@ class HeadlessDisplay final : public Display {
   void MoveWindow(WindowHandle window, int x, int y) override;
   void FocusWindow(WindowHandle window) override;
   TSize ClientSize(WindowHandle window) override;
+  PixelScale Scale(WindowHandle window) override;
   FrameExtents Frame(WindowHandle window) override;
   TRect ScreenRect() override { return options_.Screen; }
   std::optional<TRect> OuterRect(WindowHandle window) override { return State(window).Outer; }
@@ -111,6 +116,9 @@ class HeadlessDisplay final : public Display {
   void Restore(WindowHandle window);
   void Maximize(WindowHandle window);
   void ResizeOuter(WindowHandle window, int width, int height);
+  // The window comes to be shown at another scale, as on an output of
+  // another scale.
+  void Rescale(WindowHandle window, double scale);
   void RequestClose(WindowHandle window);
   void Click(WindowHandle window, int x, int y);
   void PressKey(WindowHandle window, Key key);
