@@ -11,10 +11,11 @@ set -euo pipefail
 run=(
   build-essential cmake ninja-build pkg-config scdoc
   # the displays (X11 on xcb; Wayland on libwayland with its protocols,
-  # libdecor and the plugin that draws its frames, xkbcommon), the text in
-  # our windows, the desktop's icons
+  # libdecor and the plugin that draws its frames, xkbcommon, libXcursor
+  # for the pointer's arrow), the text in our windows, the desktop's icons
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-xrm-dev
   libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
+  libxcursor-dev
   libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev
   # text in every script: bidirectional ordering, itemisation and shaping
   # (libraqm on FriBidi and HarfBuzz), line breaks (libunibreak), and the

@@ -1,12 +1,16 @@
 """Both programs on a Wayland compositor with no X server: their windows,
-the pictures they show at the output's scale, the failure box, and every
-way they end.
+the pictures they show at the output's scale and as it changes, hidden
+and shown again, the frame the compositor settles on, the failure box,
+and every way they end.
 
 Run through tests/e2e/with-sway.sh; the environment names the programs
 (SEABLIT, SEASLIDE) and the source tree (SEA_SOURCE_DIR). The compositor
-places windows and draws their frames itself, so nothing here is asked of
-a window's place or frame."""
+places windows and draws their frames itself, unless told to leave them
+to the window, so nothing else here is asked of a window's place or
+frame. Sizes and places are in the compositor's units, which the programs
+lay out in whatever the output's scale."""
 
+import json
 import os
 import re
 import signal
@@ -44,11 +48,10 @@ class SeablitWindow(unittest.TestCase):
         self.program = programs.start(self, "seablit", scenes.ASSETS)
         self.window = self.program.compositor_window(BLIT_TITLE)
 
-    def test_names_itself_and_has_the_described_size_in_output_pixels(self):
+    def test_names_itself_and_has_the_described_size(self):
         self.assertEqual(self.window["app_id"], "seablit")
         self.assertEqual(wscreen.client_size(self.window), BLIT_SIZE)
 
-    @unittest.skipUnless(wscreen.scale() == 1, "the picture area is found unscaled")
     def test_ship_crosses_the_sea_a_pixel_a_tick_leaving_no_trace(self):
         seablit_test.measure_crossing(self, self.program, lambda: wscreen.capture(self.window))
 
@@ -65,11 +68,10 @@ class SeaslideWindow(unittest.TestCase):
         self.program = programs.start(self, "seaslide", empty_folder(self))
         self.window = self.program.compositor_window("Form1")
 
-    def test_names_itself_and_has_the_described_size_in_output_pixels(self):
+    def test_names_itself_and_has_the_described_size(self):
         self.assertEqual(self.window["app_id"], "seaslide")
         self.assertEqual(wscreen.client_size(self.window), SLIDE_SIZE)
 
-    @unittest.skipUnless(wscreen.scale() == 1, "the controls are found unscaled")
     def test_ship_steps_10_pixels_a_tick_over_the_sea(self):
         seaslide_test.measure_steps(self, self.program, lambda: wscreen.capture(self.window))
 
@@ -103,7 +105,6 @@ class MissingSea(unittest.TestCase):
                                lambda: wscreen.window(program.process.pid, "seablit"))
         return program, window, box, log.name
 
-    @unittest.skipUnless(wscreen.scale() == 1, "the picture area is found unscaled")
     def test_box_is_the_windows_child_and_the_window_keeps_ticking(self):
         program, window, box, log = self.start()
         with open(log, encoding="utf-8", errors="replace") as protocol:
@@ -117,20 +118,21 @@ class MissingSea(unittest.TestCase):
         # the picture area its white picture; later ticks draw nothing
         # visible, and nothing else changes once the windows have settled:
         # sway maps a window without a frame and frames it, moving its
-        # content, once the window has asked for a frame of sway's.
+        # content, once the window has asked for a frame of sway's. The
+        # button's frame is a line of output pixels, thinner than a unit at
+        # a scale above 1.
         def settled():
             now = wscreen.current(window), wscreen.current(box)
             framed = all(view["border"] == "normal" for view in now)
             return now if framed and seablit_test.ok_button_centre(
-                wscreen.capture(now[1]).image) else None
+                wscreen.capture_pixels(now[1]).image) else None
 
         window, box = xscreen.wait_for("both windows framed and the box's OK button showing",
                                        settled, 5.0)
-        scale = wscreen.scale()
         _, window_top, _, _ = wscreen.content_rect(window)
         box_top = box["rect"]["y"] - box["deco_rect"]["height"]
         left, top, width, _ = scenes.BLIT_AREA
-        bottom = min((box_top - window_top) * scale, top + scenes.BLIT_AREA[3])
+        bottom = min(box_top - window_top, top + scenes.BLIT_AREA[3])
         above_box = (left, top, left + width, bottom)
         self.assertGreater(above_box[3], above_box[1], "the box covers the picture area")
         white = Image.new("RGB", (above_box[2] - above_box[0], above_box[3] - above_box[1]),
@@ -158,42 +160,178 @@ class MissingSea(unittest.TestCase):
         program.assert_running()
 
 
+def sea_difference(window, scale):
+    """Where the window's sea, in the picture area's right half (the ship
+    is on the left), is not drawn at the output's pixels, each unit of it a
+    scale x scale block of the sea picture's colour; None where it is."""
+    shot = wscreen.capture_pixels(window).image
+    left, top, area_width, area_height = scenes.BLIT_AREA
+    if shot.size != (BLIT_SIZE[0] * scale, BLIT_SIZE[1] * scale):
+        return f"the window is {shot.size} output pixels"
+    half = area_width // 2
+    sea = scenes.load("sea.bmp")
+    width, height = min(sea.width, area_width) - half, min(sea.height, area_height)
+    expected = sea.crop((half, 0, half + width, height)).resize(
+        (width * scale, height * scale), Image.Resampling.NEAREST)
+    x, y = left + half, top
+    shown = shot.crop((x * scale, y * scale, (x + width) * scale, (y + height) * scale))
+    return scenes.first_difference(shown, expected)
+
+
 @unittest.skipUnless(ON_SWAY, "needs tests/e2e/with-sway.sh")
 class AtTheOutputsScale(unittest.TestCase):
-    """At an output scale of N the display has 96 x N pixels per inch: the
-    window keeps its described size in output pixels (a window of 1/N of it
-    in the compositor's units), the controls scale with the font, and the
-    pictures are drawn at the output's own pixels, not enlarged."""
+    """At any output scale a window keeps its described size in the
+    compositor's units, as every other window on the desktop does, laid out
+    at the design's 96 pixels per inch (no scroll bars, the picture area at
+    its described place), and is drawn at the output's pixels: at a scale of
+    N each unit of a picture an N x N block of its colour."""
 
     SEA_PATCH = 40
 
-    def test_seablit_scales_its_controls_and_draws_the_sea_sharp(self):
+    def test_seablit_keeps_its_size_and_draws_each_unit_at_the_outputs_pixels(self):
         program = programs.start(self, "seablit", scenes.ASSETS)
         window = program.compositor_window(BLIT_TITLE)
         scale = wscreen.scale()
         self.assertEqual(wscreen.client_size(window), BLIT_SIZE)
-        _, _, units_wide, units_high = wscreen.content_rect(window)
-        self.assertEqual((units_wide * scale, units_high * scale), BLIT_SIZE)
+        self.assertEqual(wscreen.capture_pixels(window).image.size,
+                         (BLIT_SIZE[0] * scale, BLIT_SIZE[1] * scale))
 
         sea = scenes.load("sea.bmp")
         found = xscreen.wait_for(
             "the sea's top-left corner, pixel for pixel",
             lambda: seablit_test.find_sea(wscreen.capture(window).image, sea, (0, 0),
                                           self.SEA_PATCH), 10.0)
-        # The picture area's left and top edge, 8, scaled by the font's
-        # measured height over 13; at 96 dpi it measures 13.
-        left, top = found
-        self.assertEqual(left, top)
-        heights = [m for m in range(10, 80) if round(8 * m / 13) == left]
-        self.assertTrue(heights, f"the picture area's corner {left} is not 8 scaled")
-        self.assertTrue(all(12 * scale <= m <= 14 * scale for m in heights),
-                        f"a corner at {left} means a font {heights} pixels high, not "
-                        f"about 13 x {scale}")
+        self.assertEqual(found, scenes.BLIT_AREA[:2])
+        left, top, width, height = scenes.BLIT_AREA
+        image = wscreen.capture(window).image
+        self.assertEqual(seablit_test.colours_outside(image, (left, top, left + width,
+                                                              top + height)),
+                         {image.getpixel((0, 0))}, "scroll bars, or more, beside the picture area")
+        self.assertIsNone(sea_difference(window, scale))
 
-    def test_seaslide_keeps_its_described_size_in_output_pixels(self):
+    def test_seaslide_keeps_its_described_size(self):
         program = programs.start(self, "seaslide", empty_folder(self))
         window = program.compositor_window("Form1")
         self.assertEqual(wscreen.client_size(window), SLIDE_SIZE)
+
+
+def output_name():
+    return json.loads(wscreen.run("swaymsg", "-t", "get_outputs"))[0]["name"]
+
+
+def set_output_scale(scale):
+    wscreen.run("swaymsg", "output", output_name(), "scale", str(scale))
+
+
+@python_tests.runs_elsewhere_unless(
+    ON_SWAY and os.environ.get("SEA_E2E_SCALE") == "1",
+    "starts at an output scale of 1: e2e_wayland_scale1 runs it")
+class ScaleChange(unittest.TestCase):
+    """The output's scale changed in the settings while the program runs:
+    the window keeps its size and is drawn at the new scale at once."""
+
+    def test_seablit_is_drawn_anew_at_the_new_scale(self):
+        program = programs.start(self, "seablit", scenes.ASSETS)
+        window = program.compositor_window(BLIT_TITLE)
+        # At twice the scale the output is half as many units wide: the
+        # window goes where it stays on it.
+        wscreen.run("swaymsg", f"[pid={program.process.pid}] move position 0 0")
+        self.addCleanup(set_output_scale, 1)
+        set_output_scale(2)
+        xscreen.wait_for("the window drawn at the output's new scale",
+                         lambda: sea_difference(window, 2) is None, 5.0)
+        self.assertEqual(wscreen.client_size(wscreen.current(window)), BLIT_SIZE)
+        program.assert_running()
+
+
+def commits(log_file):
+    """How many times the program has committed a surface, from its
+    WAYLAND_DEBUG log."""
+    with open(log_file, encoding="utf-8", errors="replace") as log:
+        return sum(1 for line in log if re.search(r"-> wl_surface@\d+\.commit\(\)", line))
+
+
+@unittest.skipUnless(ON_SWAY, "needs tests/e2e/with-sway.sh")
+class Hidden(unittest.TestCase):
+    """A window the compositor does not show (sway's scratchpad) gets no
+    frame callbacks: its program commits no more, while its ticks go on,
+    and shown again it shows the ship where the clock says."""
+
+    def test_commits_stop_while_hidden_and_the_ship_is_where_the_clock_says_after(self):
+        log = tempfile.NamedTemporaryFile(prefix="wayland-protocol-", suffix=".log")
+        self.addCleanup(log.close)
+        program = programs.start(self, "seablit", scenes.ASSETS,
+                                 env=dict(os.environ, WAYLAND_DEBUG="client"), stderr=log)
+        window = program.compositor_window(BLIT_TITLE)
+        scene = scenes.BlitScene()
+
+        def ship_at(view):
+            shot = wscreen.capture(view)
+            return seablit_test.locate_ship(self, program, scene, seablit_test.area_of(shot), shot)
+
+        before = ship_at(window)
+        wscreen.run("swaymsg", f"[pid={program.process.pid}] move scratchpad")
+        xscreen.wait_for("the window hidden", lambda: not any(
+            view.get("visible") for view in wscreen.windows_of(program.process.pid)), 5.0)
+        time.sleep(0.5)
+        hidden = commits(log.name)
+        time.sleep(2.0)
+        self.assertLessEqual(commits(log.name) - hidden, 1,
+                             "the program went on committing a hidden window")
+
+        wscreen.run("swaymsg", f"[pid={program.process.pid}] scratchpad show")
+        shown = xscreen.wait_for("the window shown again",
+                                 lambda: wscreen.window(program.process.pid, BLIT_TITLE), 5.0)
+
+        # The compositor shows the window again before it has drawn the
+        # commit the frame callback let go: until then the screen shows the
+        # ship where it was hidden.
+        def moved_on():
+            shot = wscreen.capture(shown)
+            guess = int((shot.after - program.started) / scenes.BLIT_STEP_SECONDS)
+            x = scene.find_ship(seablit_test.area_of(shot), guess - scene.ship_width)
+            return x is not None and x > before + 40
+
+        xscreen.wait_for("the ship moved on while the window was hidden", moved_on, 5.0)
+        ship_at(shown)
+        program.assert_running()
+
+
+def dark(colour):
+    """libdecor's title bar: near black where active, dark grey where not."""
+    return max(colour) < 0x40
+
+
+@python_tests.runs_elsewhere_unless(
+    ON_SWAY and os.environ.get("SEA_E2E_FRAME") == "csd",
+    "leaves every later seablit window's frame to it: e2e_wayland_frame_csd runs it alone")
+class FrameLeftToTheWindow(unittest.TestCase):
+    """sway told to leave the frames of seablit's windows to them (`border
+    csd` for its app id) settles on client_side for their decoration once
+    they map: the window is framed anew by libdecor, whose title bar shows
+    within the described outer size, the content giving it its room."""
+
+    def test_seablit_draws_libdecors_frame_within_its_described_size(self):
+        wscreen.run("swaymsg", 'for_window [app_id="seablit"] border csd')
+        program = programs.start(self, "seablit", scenes.ASSETS)
+
+        def framed_by_libdecor():
+            view = wscreen.window(program.process.pid, BLIT_TITLE)
+            if not view or view["border"] != "csd" or wscreen.client_size(view) != BLIT_SIZE:
+                return None
+            return view if dark(wscreen.capture(view).image.getpixel((BLIT_SIZE[0] // 2, 4))) \
+                else None
+
+        view = xscreen.wait_for("libdecor's title bar in the described outer size",
+                                framed_by_libdecor, 10.0)
+        sea = scenes.load("sea.bmp")
+        found = xscreen.wait_for(
+            "the sea inside the frame",
+            lambda: seablit_test.find_sea(wscreen.capture(view).image, sea, (0, 0), 40), 10.0)
+        self.assertGreater(found[1], scenes.BLIT_AREA[1] + 10,
+                           "the title bar took no room from the content")
+        wscreen.close(program.process.pid)
+        self.assertEqual(program.outcome(timeout=5.0), (0, ""))
 
 
 @unittest.skipUnless(ON_SWAY, "needs tests/e2e/with-sway.sh")

@@ -2,8 +2,9 @@
 found in sway's tree by program and title, their sizes, screenshots taken
 with grim, keys typed with wtype, closing through sway.
 
-Places and sizes in sway's tree are in the compositor's units; screenshots
-are in output pixels, SEA_E2E_SCALE of them to a unit."""
+Places and sizes in sway's tree are in the compositor's units, the
+programs' own; grim's screenshots are in output pixels, SEA_E2E_SCALE of
+them to a unit each way, and are given in both."""
 
 import io
 import json
@@ -16,7 +17,8 @@ from xscreen import Shot, run, wait_for  # noqa: F401  (shared with the X tests)
 
 
 def scale():
-    return int(os.environ.get("SEA_E2E_SCALE", "1"))
+    """The output's scale as sway has it now: a test may change it."""
+    return int(json.loads(run("swaymsg", "-t", "get_outputs"))[0]["scale"])
 
 
 def views():
@@ -53,9 +55,9 @@ def content_rect(view):
 
 
 def client_size(view):
-    """The window's size in output pixels."""
+    """The window's size in units."""
     _, _, width, height = content_rect(view)
-    return width * scale(), height * scale()
+    return width, height
 
 
 def current(view):
@@ -67,7 +69,7 @@ def current(view):
     raise AssertionError(f"the window {view['name']!r} is gone")
 
 
-def capture(view):
+def capture_pixels(view):
     """What the window shows now, in output pixels, from a screenshot of the
     whole output, taken while the window stayed in one place."""
     for _ in range(10):
@@ -80,6 +82,18 @@ def capture(view):
     screen = Image.open(io.BytesIO(data)).convert("RGB")
     x, y, width, height = (side * scale() for side in place)
     return Shot(screen.crop((x, y, x + width, y + height)), before, after)
+
+
+def capture(view):
+    """What the window shows now, a pixel for each unit: at a scale of N
+    one output pixel of each N x N block (Pillow's nearest), where the
+    tests at that scale check what the blocks show."""
+    shot = capture_pixels(view)
+    if scale() == 1:
+        return shot
+    width, height = shot.image.size
+    units = shot.image.resize((width // scale(), height // scale()), Image.Resampling.NEAREST)
+    return Shot(units, shot.before, shot.after)
 
 
 def close(pid):

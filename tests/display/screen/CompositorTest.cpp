@@ -1,7 +1,8 @@
 // The Wayland display on a compositor (sway, which draws the frames): the
 // compositor places the windows and draws their frames outside the
-// content, which has the described size; the layer's pixels are the
-// output's, whatever its scale.
+// content, which has the described size in the compositor's units
+// whatever the output's scale; the scale is the resolution a window is
+// drawn at, not a denser screen for its layout.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,13 +26,13 @@ class OnCompositor : public ScreenTest {
   }
 };
 
-TEST_F(OnCompositor, PixelsPerInchFollowTheOutputScale) {
-  EXPECT_EQ(Screen().PixelsPerInch(), 96 * Scale());
+TEST_F(OnCompositor, TheLayoutHasTheDesignsPixelsPerInchAtEveryScale) {
+  EXPECT_EQ(Screen().PixelsPerInch(), 96);
 }
 
-// 300 x 200 output pixels are 150 x 100 of the compositor's units at a
-// scale of 2.
-TEST_F(OnCompositor, TheContentHasTheDescribedSizeInOutputPixels) {
+// 300 x 200 units are 600 x 400 of the output's pixels at a scale of 2,
+// which the window is drawn at.
+TEST_F(OnCompositor, TheContentHasTheDescribedSizeInUnitsDrawnAtTheOutputsScale) {
   const WindowHandle main = Open("main", Bounds(100, 100, 400, 300));
   ShowAndSettle(main);
   const WindowHandle box = Open("box", Bounds(150, 150, 300, 200), main);
@@ -39,6 +40,9 @@ TEST_F(OnCompositor, TheContentHasTheDescribedSizeInOutputPixels) {
 
   EXPECT_EQ(Screen().ClientSize(box), (TSize{300, 200}));
   EXPECT_EQ(Desktop().ShownSize(On(box)), (TSize{300, 200}));
+  EXPECT_EQ(Screen().Scale(box), PixelScale(Scale()));
+  const Screenshot shot = Desktop().Capture(On(box));
+  EXPECT_EQ((TSize{shot.Width, shot.Height}), (TSize{300 * Scale(), 200 * Scale()}));
   EXPECT_EQ(Screen().Frame(box), FrameExtents{});
   EXPECT_EQ(Screen().OuterRect(box), std::nullopt);
 }

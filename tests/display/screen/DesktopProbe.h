@@ -12,7 +12,8 @@
 // What the desktop says of the display's windows, and what its user does to
 // them, through the desktop's own tools, apart from the display under
 // test: the X tools on an X server, sway's on sway. Places and sizes are in
-// output pixels, as the display's are.
+// the layer's units, as the display's are (a compositor's logical pixels);
+// screenshots in the device's pixels, as the display presents them.
 namespace harbor::testing {
 
 // A window as the desktop finds it: an X server by its id, which is the X

@@ -42,6 +42,24 @@ class ScreenDisplay : public ScreenTest {
     } while (event.KeyCode == Key::Other && !HasFatalFailure());
     return event;
   }
+  // A compositor shows a picture with the next frame it draws, and lets the
+  // display commit another only once it has: the screen is looked at again,
+  // for a while, the display's events handled in between, until it shows the
+  // picture.
+  ::testing::AssertionResult ShowsOnScreen(WindowHandle window, const TBitmap& picture) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.ScanLine(y)[x]);
+    ::testing::AssertionResult shows = ::testing::AssertionFailure();
+    for (int tries = 0; tries < 50 && !shows; ++tries) {
+      if (tries) HandleEventsFor(Milliseconds(100));
+      const Screenshot shot = Desktop().Capture(On(window));
+      TBitmap captured;
+      captured.Assign(shot.Width, shot.Height, shot.Pixels, nullptr);
+      shows = HasPixels(captured, picture.Width(), picture.Height(), pixels);
+    }
+    return shows;
+  }
 };
 
 Pixel First(int x, int y) {
@@ -62,28 +80,12 @@ void Paint(TBitmap& picture, Pixel (*pattern)(int, int), std::span<const TRect> 
   picture.Changed();
 }
 
-// A compositor shows a picture with the next frame it draws: the screen is
-// looked at again, for a while, until it shows the picture.
-::testing::AssertionResult ShowsOnScreen(DesktopProbe& desktop, const DesktopWindow& window,
-                                         const TBitmap& picture) {
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.ScanLine(y)[x]);
-  ::testing::AssertionResult shows = ::testing::AssertionFailure();
-  for (int tries = 0; tries < 50 && !shows; ++tries) {
-    if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const Screenshot shot = desktop.Capture(window);
-    TBitmap captured;
-    captured.Assign(shot.Width, shot.Height, shot.Pixels, nullptr);
-    shows = HasPixels(captured, picture.Width(), picture.Height(), pixels);
-  }
-  return shows;
-}
 
 // The whole picture, then rounds of rectangles: a display that keeps more
 // than one picture of the window (as the Wayland display does, while the
 // compositor reads one) must bring each up to date with what it missed.
-// Odd places fall between two units of a compositor at a scale of 2.
+// The rectangles are in device pixels: odd ones fall inside a unit of a
+// compositor at a scale of 2.
 TEST_F(ScreenDisplay, PresentsThePixelsThenTheChangedRectangles) {
   const WindowHandle window = Open("pixels", Bounds(40, 30, 200, 150));
   ShowAndSettle(window);
@@ -91,7 +93,7 @@ TEST_F(ScreenDisplay, PresentsThePixelsThenTheChangedRectangles) {
   const TRect all = picture.BoundsRect();
   Paint(picture, First, {&all, 1});
   Present(window, {&all, 1});
-  EXPECT_TRUE(ShowsOnScreen(Desktop(), On(window), picture));
+  EXPECT_TRUE(ShowsOnScreen(window, picture));
 
   struct Round {
     Pixel (*pattern)(int, int);
@@ -107,7 +109,7 @@ TEST_F(ScreenDisplay, PresentsThePixelsThenTheChangedRectangles) {
     SCOPED_TRACE("round " + std::to_string(&round - rounds));
     Paint(picture, round.pattern, round.changed);
     Present(window, round.changed);
-    EXPECT_TRUE(ShowsOnScreen(Desktop(), On(window), picture));
+    EXPECT_TRUE(ShowsOnScreen(window, picture));
   }
 }
 
@@ -197,8 +199,7 @@ TEST_F(ScreenDisplay, FocusMovesToABoxAndBack) {
   EXPECT_TRUE(Desktop().Focused(On(main)));
 }
 
-// An odd place: at an output scale of 2 it is half a unit of the
-// compositor's.
+// A place in units, whatever the output's scale.
 TEST_F(ScreenDisplay, MouseEventsCarryTheClientPlace) {
   const WindowHandle window = Open("mouse", Bounds(50, 50, 300, 200));
   ShowAndSettle(window);

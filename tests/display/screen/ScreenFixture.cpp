@@ -105,7 +105,7 @@ DesktopWindow ScreenTest::On(WindowHandle window) const {
 
 TBitmap& ScreenTest::Picture(WindowHandle window) {
   TBitmap& picture = pictures_[window];
-  const TSize size = display_->ClientSize(window);
+  const TSize size = display_->Scale(window).Device(display_->ClientSize(window));
   if (picture.Width() != size.Width || picture.Height() != size.Height) {
     picture.SetSize(size.Width, size.Height);
     picture.Canvas().FillRect(picture.BoundsRect(), clWhite);
@@ -118,10 +118,20 @@ void ScreenTest::Present(WindowHandle window, std::span<const TRect> changed) {
 }
 
 void ScreenTest::Answer(const DisplayEvent& event) {
-  if (event.Kind != EventKind::Exposed && event.Kind != EventKind::Resized) return;
+  if (event.Kind != EventKind::Exposed && event.Kind != EventKind::Resized &&
+      event.Kind != EventKind::Rescaled)
+    return;
   if (!captions_.contains(event.Window)) return;
   const TRect all = Picture(event.Window).BoundsRect();
   Present(event.Window, {&all, 1});
+}
+
+void ScreenTest::HandleEventsFor(Milliseconds time) {
+  const TimePoint until = display_->Now() + time;
+  while (const auto event = display_->WaitEvent({until})) {
+    events_.push_back(*event);
+    Answer(*event);
+  }
 }
 
 // One deadline for the whole wait: events that keep coming without the

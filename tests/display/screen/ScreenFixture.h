@@ -38,8 +38,8 @@ bool OnWayland();
 // A test on the real display of the harness, with its desktop's probe and
 // a log of the events it has waited for. While it waits, it answers the
 // display as the layer does: a window's picture is presented whole when
-// the window is exposed or resized (a compositor shows no window before
-// its first picture).
+// the window is exposed, resized or rescaled (a compositor shows no window
+// before its first picture).
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -54,7 +54,8 @@ class ScreenTest : public ::testing::Test {
   // The window as its desktop finds it.
   DesktopWindow On(WindowHandle window) const;
 
-  // The window's picture, of its client size, white until a test paints it.
+  // The window's picture, of its client size at its scale, white until a
+  // test paints it.
   TBitmap& Picture(WindowHandle window);
   void Present(WindowHandle window, std::span<const TRect> changed);
 
@@ -66,6 +67,10 @@ class ScreenTest : public ::testing::Test {
   bool Seen(WindowHandle window, EventKind kind) const;
   std::optional<DisplayEvent> LastSeen(WindowHandle window, EventKind kind) const;
   void ForgetEvents() { events_.clear(); }
+  // Handles events for that long, as the layer's loop does between two
+  // ticks: the display reads what its server sent meanwhile (a compositor's
+  // frame callback lets the next commit go).
+  void HandleEventsFor(Milliseconds time);
 
   // Shows the window and waits until it has the focus and, under a window
   // manager, its final size inside the frame.

@@ -100,7 +100,7 @@ bool SwayDesktopProbe::Focused(const DesktopWindow& window) { return Find(window
 
 TSize SwayDesktopProbe::ShownSize(const DesktopWindow& window) {
   const Found found = Find(window);
-  return {found.Width * scale_, found.Height * scale_};
+  return {found.Width, found.Height};
 }
 
 // grim takes a place in sway's units, and gives the output's pixels.
@@ -126,7 +126,7 @@ TSize SwayDesktopProbe::ScreenSize() {
   std::istringstream size(Tree(" --screen"));
   TSize units;
   size >> units.Width >> units.Height;
-  return {units.Width * scale_, units.Height * scale_};
+  return units;
 }
 
 void SwayDesktopProbe::Point(const std::string& command) {
@@ -135,10 +135,11 @@ void SwayDesktopProbe::Point(const std::string& command) {
   if (said != "ok") throw std::runtime_error("virtual_pointer " + command + ": " + said);
 }
 
+// The virtual pointer moves over the output's pixels.
 void SwayDesktopProbe::MovePointer(const DesktopWindow& window, int x, int y) {
   const Found found = Find(window);
-  Point("move " + std::to_string(found.X * scale_ + x) + " " +
-        std::to_string(found.Y * scale_ + y));
+  Point("move " + std::to_string((found.X + x) * scale_) + " " +
+        std::to_string((found.Y + y) * scale_));
 }
 
 void SwayDesktopProbe::Click(MouseButton button) {
@@ -172,11 +173,9 @@ bool SwayDesktopProbe::AskToClose(const DesktopWindow& window) {
   return true;
 }
 
-// A size in sway's units is whole ones.
 bool SwayDesktopProbe::AskToResize(const DesktopWindow& window, TSize size) {
   Shell("swaymsg '[con_id=" + Find(window).Id + "] resize set width " +
-        std::to_string(size.Width / scale_) + " px height " + std::to_string(size.Height / scale_) +
-        " px'");
+        std::to_string(size.Width) + " px height " + std::to_string(size.Height) + " px'");
   return true;
 }
 

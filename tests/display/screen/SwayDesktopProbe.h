@@ -13,8 +13,9 @@ namespace harbor::testing {
 // our own (tests/e2e/virtual_pointer), there from the start, so that the
 // display under test finds it on the seat as it opens.
 //
-// sway's units are output pixels times the output's scale; what the probe
-// says and takes is in output pixels, as the display's are.
+// sway's units are the layer's; an output has its scale of pixels to a
+// unit each way, in which grim's screenshots and the virtual pointer's
+// places are.
 class SwayDesktopProbe final : public DesktopProbe {
  public:
   SwayDesktopProbe();

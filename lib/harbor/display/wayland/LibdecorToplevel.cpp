@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "harbor/core/Exceptions.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace harbor {
 
@@ -38,13 +39,15 @@ LibdecorContext::LibdecorContext(wl_display* display, const std::string& program
   draws_frames_ = PluginLoaded();
 }
 
-LibdecorContext::~LibdecorContext() { libdecor_unref(context_); }
+LibdecorContext::~LibdecorContext() {
+  libdecor_unref(context_);
+}
 
 struct LibdecorToplevel::Listeners {
   static LibdecorToplevel& Of(void* data) { return *static_cast<LibdecorToplevel*>(data); }
 
-  static void Configure(libdecor_frame* frame, libdecor_configuration* configuration,
-                        void* data) {
+  static void libdecor_frame_configure(libdecor_frame* frame, libdecor_configuration* configuration,
+                                       void* data) {
     LibdecorToplevel& self = Of(data);
     Toplevel::Configure configure;
     int width = 0;
@@ -60,31 +63,42 @@ struct LibdecorToplevel::Listeners {
     self.listener_.Configured(configure);
     self.unanswered_ = nullptr;
   }
-  static void Close(libdecor_frame*, void* data) { Of(data).listener_.CloseRequested(); }
-  static void Commit(libdecor_frame*, void* data) { Of(data).listener_.CommitNeeded(); }
-  static void DismissPopup(libdecor_frame*, const char*, void*) {}
+  static void libdecor_frame_close(libdecor_frame*, void* data) {
+    Of(data).listener_.CloseRequested();
+  }
+  static void libdecor_frame_commit(libdecor_frame*, void* data) {
+    Of(data).listener_.CommitNeeded();
+  }
+  static void libdecor_frame_dismiss_popup(libdecor_frame*, const char*, void*) {}
 };
 
 LibdecorToplevel::LibdecorToplevel(LibdecorContext& context, wl_surface* surface,
                                    const std::string& app_id, Listener& listener)
     : draws_frame_(context.DrawsFrames()), listener_(listener) {
-  interface_.configure = Listeners::Configure;
-  interface_.close = Listeners::Close;
-  interface_.commit = Listeners::Commit;
-  interface_.dismiss_popup = Listeners::DismissPopup;
+  interface_.configure = Listeners::libdecor_frame_configure;
+  interface_.close = Listeners::libdecor_frame_close;
+  interface_.commit = Listeners::libdecor_frame_commit;
+  interface_.dismiss_popup = Listeners::libdecor_frame_dismiss_popup;
   frame_ = libdecor_decorate(context.Get(), surface, &interface_, this);
   if (!frame_) throw Exception("cannot draw a window: libdecor cannot frame it");
   libdecor_frame_set_app_id(frame_, app_id.c_str());
 }
 
-LibdecorToplevel::~LibdecorToplevel() { libdecor_frame_unref(frame_); }
+LibdecorToplevel::~LibdecorToplevel() {
+  libdecor_frame_unref(frame_);
+}
 
 void LibdecorToplevel::SetTitle(const std::string& title) {
   libdecor_frame_set_title(frame_, title.c_str());
 }
 
+// libdecor keeps a frame's parent to itself where both are its own;
+// otherwise the parent is set on the shell's toplevel beneath.
 void LibdecorToplevel::SetParent(Toplevel& parent) {
-  libdecor_frame_set_parent(frame_, static_cast<LibdecorToplevel&>(parent).frame_);
+  if (auto* framed = dynamic_cast<LibdecorToplevel*>(&parent))
+    libdecor_frame_set_parent(frame_, framed->frame_);
+  else
+    xdg_toplevel_set_parent(ShellToplevel(), parent.ShellToplevel());
 }
 
 // Without resizing, libdecor holds the content at its size and draws no
@@ -104,9 +118,13 @@ void LibdecorToplevel::SetMaximized(bool maximized) {
     libdecor_frame_unset_maximized(frame_);
 }
 
-void LibdecorToplevel::SetMinimized() { libdecor_frame_set_minimized(frame_); }
+void LibdecorToplevel::SetMinimized() {
+  libdecor_frame_set_minimized(frame_);
+}
 
-void LibdecorToplevel::Map() { libdecor_frame_map(frame_); }
+void LibdecorToplevel::Map() {
+  libdecor_frame_map(frame_);
+}
 
 void LibdecorToplevel::Commit(TSize content) {
   libdecor_state* state = libdecor_state_new(content.Width, content.Height);

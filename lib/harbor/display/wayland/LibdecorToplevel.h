@@ -50,6 +50,7 @@ class LibdecorToplevel final : public Toplevel {
   void Map() override;
   void Commit(TSize content) override;
   FrameExtents Frame() const override;
+  xdg_toplevel* ShellToplevel() const override { return libdecor_frame_get_xdg_toplevel(frame_); }
 
  private:
   struct Listeners;

@@ -4,12 +4,14 @@
 
 #include "harbor/display/Display.h"
 
+struct xdg_toplevel;
+
 namespace harbor {
 
 // A window's role on the compositor: a toplevel of the window shell, its
 // frame drawn by the compositor (XdgToplevel) or by us through libdecor
-// (LibdecorToplevel). Sizes are in the compositor's units, of the content
-// alone: the frame is the toplevel's business.
+// (LibdecorToplevel). Sizes are in the compositor's units, the layer's, of
+// the content alone: the frame is the toplevel's business.
 class Toplevel {
  public:
   // What xdg_toplevel.configure asks of the window.
@@ -27,6 +29,10 @@ class Toplevel {
     virtual void CloseRequested() = 0;
     // The surface must be committed for a change of the frame to show.
     virtual void CommitNeeded() = 0;
+    // The compositor settled on leaving the frame to the window
+    // (zxdg_toplevel_decoration_v1.configure with client_side): a toplevel
+    // that draws none must be replaced by one that does.
+    virtual void OwnFrameWanted() = 0;
 
    protected:
     ~Listener() = default;
@@ -35,6 +41,8 @@ class Toplevel {
   virtual ~Toplevel() = default;
 
   virtual void SetTitle(const std::string& title) = 0;
+  // The parent may be of the other kind: a window whose frame we draw may
+  // be the child of one whose frame the compositor draws.
   virtual void SetParent(Toplevel& parent) = 0;
   // Holds the content at this size: the user cannot resize or maximise it.
   virtual void SetFixedSize(TSize content) = 0;
@@ -49,6 +57,8 @@ class Toplevel {
   // The frame we draw around the content, in units; none where the
   // compositor draws it, which it does not tell the program of.
   virtual FrameExtents Frame() const = 0;
+  // The xdg_toplevel under it, for a child's xdg_toplevel.set_parent.
+  virtual xdg_toplevel* ShellToplevel() const = 0;
 };
 
 }  // namespace harbor

@@ -2,50 +2,48 @@
 
 #include <wayland-client.h>
 
-#include <functional>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include "harbor/display/common/SharedMemory.h"
-#include "harbor/graphics/Bitmap.h"
-#include "harbor/graphics/Rect.h"
+#include "harbor/display/wayland/SurfacePresenter.h"
 
 namespace harbor {
 
-// A window's pixels in memory shared with the compositor (wl_shm): a few
-// buffers taking turns. The compositor may read a buffer from the commit
-// that attaches it until it releases it, so a present writes only into a
-// released one, after bringing up to date what that buffer missed while
-// it was held; usually two suffice, the one shown and the one written.
-class WaylandBuffers {
+// A buffer of pixels in a memory file the compositor maps (wl_shm): a
+// window's XRGB8888, or a cursor's ARGB8888. Its release is told as
+// wl_buffer.release comes.
+class WaylandShmBuffer final : public ShmBuffer {
  public:
-  explicit WaylandBuffers(wl_shm* shm);
-  ~WaylandBuffers();
-  WaylandBuffers(const WaylandBuffers&) = delete;
-  WaylandBuffers& operator=(const WaylandBuffers&) = delete;
+  WaylandShmBuffer(wl_shm* shm, TSize size, std::uint32_t format = WL_SHM_FORMAT_XRGB8888);
+  ~WaylandShmBuffer() override;
+  WaylandShmBuffer(const WaylandShmBuffer&) = delete;
+  WaylandShmBuffer& operator=(const WaylandShmBuffer&) = delete;
 
-  // Attaches to surface a buffer holding client, and damages the changed
-  // rectangles (in buffer pixels, within client) for the next commit.
-  // False where every buffer is held and no more may be made: the present
-  // is then owed, and OnOwedFree is called once a buffer is let go.
-  bool Attach(wl_surface* surface, const TBitmap& client, std::span<const TRect> changed);
-
-  // Told when a present was owed and a buffer is free again: the whole
-  // window is then presented anew.
-  std::function<void()> OnOwedFree;
-
-  // How many buffers the compositor holds.
-  int Held() const;
+  TSize Size() const override { return size_; }
+  Pixel* Row(int y) override {
+    return static_cast<Pixel*>(memory_.Data()) + std::ptrdiff_t(y) * size_.Width;
+  }
+  wl_buffer* Proxy() const { return proxy_; }
 
  private:
-  class Buffer;
-  Buffer* FreeBuffer(TSize size);
-  void Released();
+  static void wl_buffer_release(void* data, wl_buffer*);
+  static constexpr wl_buffer_listener kListener{wl_buffer_release};
 
+  TSize size_;
+  SharedMemory memory_;
+  wl_buffer* proxy_ = nullptr;
+};
+
+// The buffers of the compositor's shared memory.
+class WaylandBufferPool final : public BufferPool {
+ public:
+  explicit WaylandBufferPool(wl_shm* shm) : shm_(shm) {}
+  std::unique_ptr<ShmBuffer> Make(TSize size) override {
+    return std::make_unique<WaylandShmBuffer>(shm_, size);
+  }
+
+ private:
   wl_shm* shm_;
-  std::vector<std::unique_ptr<Buffer>> buffers_;
-  bool owed_ = false;
 };
 
 }  // namespace harbor

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "harbor/core/Exceptions.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -19,6 +21,7 @@ namespace {
 // wl_seat 5 frames the pointer's events and counts the wheel's notches.
 constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kSeatVersion = 5;
+// wl_output 2 tells the scale; 4 its name, unused.
 constexpr std::uint32_t kOutputVersion = 2;
 
 template <class T>
@@ -50,79 +53,100 @@ std::string ConnectFailure(const std::string& name, int error) {
 
 }  // namespace
 
+// Each listener is named after its interface and event, as the protocol
+// names them.
 struct WaylandConnection::Listeners {
-  static void Global(void* data, wl_registry* registry, std::uint32_t name,
-                     const char* interface, std::uint32_t version) {
-    auto* self = static_cast<WaylandConnection*>(data);
-    if (Named(interface, wl_compositor_interface) && !self->compositor_) {
+  static WaylandConnection& Of(void* data) { return *static_cast<WaylandConnection*>(data); }
+
+  static void wl_registry_global(void* data, wl_registry* registry, std::uint32_t name,
+                                 const char* interface, std::uint32_t version) {
+    WaylandConnection& self = Of(data);
+    if (Named(interface, wl_compositor_interface) && !self.compositor_) {
       if (version >= 3)
-        self->compositor_ = Bind<wl_compositor>(registry, name, wl_compositor_interface, version,
-                                                kCompositorVersion);
-    } else if (Named(interface, wl_shm_interface) && !self->shm_) {
-      self->shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
-    } else if (Named(interface, xdg_wm_base_interface) && !self->shell_) {
-      self->shell_ = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1);
-      xdg_wm_base_add_listener(self->shell_, &kShell, self);
-    } else if (Named(interface, zxdg_decoration_manager_v1_interface) && !self->decorations_) {
-      self->decorations_ = Bind<zxdg_decoration_manager_v1>(
+        self.compositor_ = Bind<wl_compositor>(registry, name, wl_compositor_interface, version,
+                                               kCompositorVersion);
+    } else if (Named(interface, wl_shm_interface) && !self.shm_) {
+      self.shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
+    } else if (Named(interface, xdg_wm_base_interface) && !self.shell_) {
+      self.shell_ = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1);
+      xdg_wm_base_add_listener(self.shell_, &kShell, &self);
+    } else if (Named(interface, zxdg_decoration_manager_v1_interface) && !self.decorations_) {
+      self.decorations_ = Bind<zxdg_decoration_manager_v1>(
           registry, name, zxdg_decoration_manager_v1_interface, version, 1);
-    } else if (Named(interface, wl_seat_interface) && !self->seat_) {
-      self->seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
-      wl_seat_add_listener(self->seat_, &kSeat, self);
+    } else if (Named(interface, wp_viewporter_interface) && !self.viewporter_) {
+      self.viewporter_ = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
+    } else if (Named(interface, wp_fractional_scale_manager_v1_interface) &&
+               !self.fractional_scales_) {
+      self.fractional_scales_ = Bind<wp_fractional_scale_manager_v1>(
+          registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (Named(interface, wl_seat_interface) && !self.seat_) {
+      self.seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
+      wl_seat_add_listener(self.seat_, &kSeat, &self);
     } else if (Named(interface, wl_output_interface) && version >= 2) {
-      Output& output = self->outputs_.emplace_back();
+      Output& output = self.outputs_.emplace_back();
       output.Name = name;
       output.Proxy = Bind<wl_output>(registry, name, wl_output_interface, version, kOutputVersion);
-      wl_output_add_listener(output.Proxy, &kOutput, self);
+      wl_output_add_listener(output.Proxy, &kOutput, &self);
     }
   }
-  static void GlobalRemoved(void* data, wl_registry*, std::uint32_t name) {
-    auto* self = static_cast<WaylandConnection*>(data);
-    std::erase_if(self->outputs_, [&](Output& output) {
+  static void wl_registry_global_remove(void* data, wl_registry*, std::uint32_t name) {
+    WaylandConnection& self = Of(data);
+    const std::size_t before = self.outputs_.size();
+    std::erase_if(self.outputs_, [&](Output& output) {
       if (output.Name != name) return false;
       wl_output_destroy(output.Proxy);
       return true;
     });
+    if (self.outputs_.size() != before && self.OnOutputsChanged) self.OnOutputsChanged();
   }
   // The compositor's check that the program is alive, answered at once:
   // the program answers it between ticks, as it sleeps.
-  static void Ping(void*, xdg_wm_base* shell, std::uint32_t serial) {
+  static void xdg_wm_base_ping(void*, xdg_wm_base* shell, std::uint32_t serial) {
     xdg_wm_base_pong(shell, serial);
   }
 
-  static void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
-    auto* self = static_cast<WaylandConnection*>(data);
-    self->seat_capabilities_ = capabilities;
-    if (self->OnSeatChanged) self->OnSeatChanged(capabilities);
+  static void wl_seat_capabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+    WaylandConnection& self = Of(data);
+    self.seat_capabilities_ = capabilities;
+    if (self.OnSeatChanged) self.OnSeatChanged(capabilities);
   }
-  static void SeatName(void*, wl_seat*, const char*) {}
+  static void wl_seat_name(void*, wl_seat*, const char*) {}
 
-  static Output* Of(void* data, wl_output* proxy) {
-    auto* self = static_cast<WaylandConnection*>(data);
-    for (Output& output : self->outputs_)
+  static Output* OutputOf(void* data, wl_output* proxy) {
+    for (Output& output : Of(data).outputs_)
       if (output.Proxy == proxy) return &output;
     return nullptr;
   }
-  static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, const char*, const char*, std::int32_t) {}
-  static void Mode(void* data, wl_output* proxy, std::uint32_t flags, std::int32_t width,
-                   std::int32_t height, std::int32_t) {
+  static void wl_output_geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
+                                 std::int32_t, std::int32_t, const char*, const char*,
+                                 std::int32_t) {}
+  static void wl_output_mode(void* data, wl_output* proxy, std::uint32_t flags, std::int32_t width,
+                             std::int32_t height, std::int32_t) {
     if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
-    if (Output* output = Of(data, proxy)) {
+    if (Output* output = OutputOf(data, proxy)) {
       output->Width = width;
       output->Height = height;
     }
   }
-  static void Done(void*, wl_output*) {}
-  static void Scale(void* data, wl_output* proxy, std::int32_t factor) {
-    if (Output* output = Of(data, proxy)) output->Scale = std::max(1, factor);
+  // The output's properties hold from wl_output.done on.
+  static void wl_output_done(void* data, wl_output* proxy) {
+    Output* output = OutputOf(data, proxy);
+    if (!output || output->Scale == output->PendingScale) return;
+    output->Scale = output->PendingScale;
+    if (Of(data).OnOutputsChanged) Of(data).OnOutputsChanged();
   }
+  static void wl_output_scale(void* data, wl_output* proxy, std::int32_t factor) {
+    if (Output* output = OutputOf(data, proxy)) output->PendingScale = std::max(1, factor);
+  }
+  static void wl_output_name(void*, wl_output*, const char*) {}
+  static void wl_output_description(void*, wl_output*, const char*) {}
 
-  static constexpr wl_registry_listener kRegistry{Global, GlobalRemoved};
-  static constexpr xdg_wm_base_listener kShell{Ping};
-  static constexpr wl_seat_listener kSeat{SeatCapabilities, SeatName};
-  static void Text(void*, wl_output*, const char*) {}
-  static constexpr wl_output_listener kOutput{Geometry, Mode, Done, Scale, Text, Text};
+  static constexpr wl_registry_listener kRegistry{wl_registry_global, wl_registry_global_remove};
+  static constexpr xdg_wm_base_listener kShell{xdg_wm_base_ping};
+  static constexpr wl_seat_listener kSeat{wl_seat_capabilities, wl_seat_name};
+  static constexpr wl_output_listener kOutput{wl_output_geometry, wl_output_mode,
+                                              wl_output_done,     wl_output_scale,
+                                              wl_output_name,     wl_output_description};
 };
 
 WaylandConnection::WaylandConnection(const std::string& program) {
@@ -153,18 +177,24 @@ WaylandConnection::WaylandConnection(const std::string& program) {
   }
 }
 
-WaylandConnection::~WaylandConnection() { Release(); }
+WaylandConnection::~WaylandConnection() {
+  Release();
+}
 
 void WaylandConnection::Release() {
   for (Output& output : outputs_) wl_output_destroy(output.Proxy);
   outputs_.clear();
   if (seat_) wl_seat_destroy(seat_);
+  if (fractional_scales_) wp_fractional_scale_manager_v1_destroy(fractional_scales_);
+  if (viewporter_) wp_viewporter_destroy(viewporter_);
   if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
   if (shell_) xdg_wm_base_destroy(shell_);
   if (shm_) wl_shm_destroy(shm_);
   if (compositor_) wl_compositor_destroy(compositor_);
   if (registry_) wl_registry_destroy(registry_);
   seat_ = nullptr;
+  fractional_scales_ = nullptr;
+  viewporter_ = nullptr;
   decorations_ = nullptr;
   shell_ = nullptr;
   shm_ = nullptr;
@@ -193,7 +223,13 @@ std::string WaylandConnection::LossReason() const {
   return std::strerror(error);
 }
 
-int WaylandConnection::Scale() const {
+int WaylandConnection::ScaleOf(wl_output* proxy) const {
+  for (const Output& output : outputs_)
+    if (output.Proxy == proxy) return output.Scale;
+  return 0;
+}
+
+int WaylandConnection::LargestScale() const {
   int scale = 1;
   for (const Output& output : outputs_) scale = std::max(scale, output.Scale);
   return scale;
@@ -201,13 +237,16 @@ int WaylandConnection::Scale() const {
 
 std::pair<int, int> WaylandConnection::OutputSize() const {
   std::pair<int, int> largest{0, 0};
-  for (const Output& output : outputs_)
-    if (output.Width * output.Height > largest.first * largest.second)
-      largest = {output.Width, output.Height};
+  for (const Output& output : outputs_) {
+    const std::pair<int, int> units{output.Width / output.Scale, output.Height / output.Scale};
+    if (units.first * units.second > largest.first * largest.second) largest = units;
+  }
   return largest;
 }
 
-bool WaylandConnection::DispatchRead() { return wl_display_dispatch_pending(display_) >= 0; }
+bool WaylandConnection::DispatchRead() {
+  return wl_display_dispatch_pending(display_) >= 0;
+}
 
 // libwayland reads its socket without waiting, and takes finding nothing
 // there as no news: one system call, with no poll to ask first.
@@ -218,8 +257,12 @@ bool WaylandConnection::DispatchWaiting() {
   return wl_display_read_events(display_) >= 0 && DispatchRead();
 }
 
-bool WaylandConnection::RoundTrip() { return wl_display_roundtrip(display_) >= 0; }
+bool WaylandConnection::RoundTrip() {
+  return wl_display_roundtrip(display_) >= 0;
+}
 
-void WaylandConnection::Flush() { wl_display_flush(display_); }
+void WaylandConnection::Flush() {
+  wl_display_flush(display_);
+}
 
 }  // namespace harbor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 
@@ -14,8 +16,9 @@ namespace harbor {
 
 // One connection to the compositor named by WAYLAND_DISPLAY, and the
 // globals our windows use, bound once at the start: the compositor, its
-// shared memory, the window shell, the seat, the outputs and, where the
-// compositor draws frames itself, its decoration manager.
+// shared memory, the window shell, the seat, the outputs, and where the
+// compositor offers them its decoration manager (frames it draws), its
+// viewporter and its fractional scale manager.
 class WaylandConnection {
  public:
   // Throws Exception "<program>: cannot open a display: <reason>", the
@@ -31,6 +34,12 @@ class WaylandConnection {
   xdg_wm_base* Shell() const { return shell_; }
   // Null where the compositor draws no frames (no xdg-decoration).
   zxdg_decoration_manager_v1* Decorations() const { return decorations_; }
+  // Null where the compositor offers no fractional scales (both are needed
+  // for one).
+  wp_viewporter* Viewporter() const { return viewporter_; }
+  wp_fractional_scale_manager_v1* FractionalScales() const {
+    return viewporter_ ? fractional_scales_ : nullptr;
+  }
   // Null where the compositor has no seat.
   wl_seat* Seat() const { return seat_; }
   // What the seat has (wl_seat.capability), as it says from the moment it
@@ -38,12 +47,17 @@ class WaylandConnection {
   std::uint32_t SeatCapabilities() const { return seat_capabilities_; }
   std::function<void(std::uint32_t capabilities)> OnSeatChanged;
 
-  // Output pixels per unit of the compositor's: the largest scale of the
-  // outputs at the start, 1 where none says otherwise. Windows are drawn at
-  // this scale, so that the picture is the output's own pixels.
-  int Scale() const;
-  // The size of the largest output in its own pixels; nothing before the
-  // outputs have said.
+  // An output's pixels per unit of the compositor's (wl_output.scale); 0
+  // for an output the connection does not know, or no longer.
+  int ScaleOf(wl_output* output) const;
+  // The largest scale of the outputs: the best guess for a window before
+  // the compositor says which outputs it is on.
+  int LargestScale() const;
+  // Told when an output's scale changes (wl_output.done after
+  // wl_output.scale), or an output goes.
+  std::function<void()> OnOutputsChanged;
+  // The size of the largest output in units; nothing before the outputs
+  // have said.
   std::pair<int, int> OutputSize() const;
 
   // Whether the connection is gone: the compositor ended, or cut us off.
@@ -68,7 +82,8 @@ class WaylandConnection {
     wl_output* Proxy = nullptr;
     std::uint32_t Name = 0;
     int Scale = 1;
-    int Width = 0;
+    int PendingScale = 1;  // until wl_output.done
+    int Width = 0;         // in its own pixels
     int Height = 0;
   };
   struct Listeners;
@@ -80,6 +95,8 @@ class WaylandConnection {
   wl_shm* shm_ = nullptr;
   xdg_wm_base* shell_ = nullptr;
   zxdg_decoration_manager_v1* decorations_ = nullptr;
+  wp_viewporter* viewporter_ = nullptr;
+  wp_fractional_scale_manager_v1* fractional_scales_ = nullptr;
   wl_seat* seat_ = nullptr;
   std::uint32_t seat_capabilities_ = 0;
   std::vector<Output> outputs_;

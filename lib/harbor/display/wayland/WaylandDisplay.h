@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -10,11 +11,10 @@
 
 #include "harbor/display/Display.h"
 #include "harbor/display/common/ConnectionWait.h"
-#include "harbor/display/common/WindowRecord.h"
 #include "harbor/display/common/WindowTable.h"
-#include "harbor/display/wayland/Toplevel.h"
 #include "harbor/display/wayland/WaylandConnection.h"
 #include "harbor/display/wayland/WaylandSeat.h"
+#include "harbor/display/wayland/WaylandWindow.h"
 
 namespace harbor {
 
@@ -22,24 +22,27 @@ class LibdecorContext;
 
 // The Wayland display spoken to directly, through libwayland: windows as
 // xdg-shell toplevels, their pixels in memory shared with the compositor,
-// only the changed rectangles damaged, at the output's own resolution.
+// only the changed rectangles damaged, each commit after the compositor's
+// frame callback for the last.
 //
-// The layer works in output pixels: at an output scale of N a window of
-// the described size is 1/N of it in the compositor's units, events come
-// in output pixels, and the display has 96 x N pixels per inch.
+// The layer's units are the compositor's logical pixels, which it shows
+// at one physical size on every output: a window keeps the described size
+// on every output, and is drawn at the device's pixels there (Scale), the
+// layout at the design's 96 pixels per inch.
 //
 // The compositor places windows: the described place is not used, and the
 // program cannot tell where its windows are (OuterRect has nothing). Where
-// the compositor draws frames (xdg-decoration), it does not say their size:
-// the window's content has the described outer size. Where it draws none,
-// libdecor draws them as part of the window, and the content gives the
-// frame its room out of the described size, as on X11.
+// the compositor draws frames (xdg-decoration, settled on server_side), it
+// does not say their size: the window's content has the described outer
+// size. Where it draws none, or leaves them to the window, libdecor draws
+// them as part of the window, and the content gives the frame its room
+// out of the described size, as on X11.
 //
 // Wayland tells a program nothing of a window that was made an icon, so
 // Minimized is never reported; a window is active while the compositor
 // says so (xdg_toplevel's activated state), and it reports Shown, with an
 // exposure, once the compositor has first configured it.
-class WaylandDisplay final : public Display, private InputTarget {
+class WaylandDisplay final : public Display, private InputTarget, private WindowHost {
  public:
   // Throws Exception "<program>: cannot open a display: <reason>".
   explicit WaylandDisplay(const std::string& program);
@@ -56,9 +59,9 @@ class WaylandDisplay final : public Display, private InputTarget {
   TSize ClientSize(WindowHandle window) override;
   FrameExtents Frame(WindowHandle window) override;
   TRect ScreenRect() override;
+  PixelScale Scale(WindowHandle window) override;
 
-  void Present(WindowHandle window, const TBitmap& client,
-               std::span<const TRect> changed) override;
+  void Present(WindowHandle window, const TBitmap& client, std::span<const TRect> changed) override;
   std::optional<DisplayEvent> WaitEvent(const WaitFor& wait) override;
 
   TimePoint Now() override;
@@ -68,23 +71,27 @@ class WaylandDisplay final : public Display, private InputTarget {
   bool FramesByCompositor() const { return !libdecor_; }
 
  private:
-  class Window;
-
   // InputTarget
   std::optional<WindowHandle> WindowOf(wl_surface* surface) const override;
-  void Post(const DisplayEvent& event) override { pending_.push_back(event); }
+  PixelScale ScaleOf(WindowHandle window) const override;
+  // and WindowHost
+  void Post(const DisplayEvent& event) override;
 
-  void Configured(Window& window, const Toplevel::Configure& configure);
-  TSize UnitsOf(TSize pixels) const;
+  // WindowHost
+  void OwnFrameWanted() override { own_frames_wanted_ = true; }
+
+  void TakeOwnFrames();
+  void StartLibdecor();
   bool WindowComing() const;
   std::optional<DisplayEvent> ReadAndWait(const WaitFor& wait);
 
   std::string program_;
   WaylandConnection connection_;
   std::unique_ptr<LibdecorContext> libdecor_;
+  bool own_frames_wanted_ = false;
   ConnectionWait wait_;
-  int scale_;
-  WindowTable<std::unique_ptr<Window>> windows_;
+  WindowTable<std::unique_ptr<WaylandWindow>> windows_;
+  std::map<WindowHandle, WindowHandle> parents_;
   WindowHandle next_handle_ = 1;
   std::deque<DisplayEvent> pending_;
   // Declared last: it may call back into the windows as it goes.

@@ -17,10 +17,14 @@ constexpr double kUnitsPerNotch = 10.0;
 
 std::optional<MouseButton> ButtonOf(std::uint32_t code) {
   switch (code) {
-    case BTN_LEFT: return MouseButton::Left;
-    case BTN_MIDDLE: return MouseButton::Middle;
-    case BTN_RIGHT: return MouseButton::Right;
-    default: return std::nullopt;
+    case BTN_LEFT:
+      return MouseButton::Left;
+    case BTN_MIDDLE:
+      return MouseButton::Middle;
+    case BTN_RIGHT:
+      return MouseButton::Right;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -48,56 +52,63 @@ int TakeNotches(double& distance) {
 
 }  // namespace
 
+// Each listener is named after its interface and event, as the protocol
+// names them.
 struct WaylandSeat::Listeners {
   static WaylandSeat& Of(void* data) { return *static_cast<WaylandSeat*>(data); }
 
   // The pointer coming over the window is a move to where it came, as on
   // X11: the compositor sends no motion to the place it entered at, and a
   // button pressed before the pointer moves again is pressed there.
-  static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
-                    wl_fixed_t x, wl_fixed_t y) {
+  static void wl_pointer_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+                               wl_fixed_t x, wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
     seat.pointer_window_ = seat.target_.WindowOf(surface);
     if (!seat.pointer_window_) return;
-    seat.cursor_.Show(pointer, serial);
+    seat.pointer_entered_ = serial;
+    seat.ShowCursor();
     seat.MovedTo(x, y);
   }
-  static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+  static void wl_pointer_leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     Of(data).pointer_window_.reset();
   }
-  static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  static void wl_pointer_motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
+                                wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
     if (seat.pointer_window_) seat.MovedTo(x, y);
   }
-  static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t code,
-                     std::uint32_t state) {
+  static void wl_pointer_button(void* data, wl_pointer*, std::uint32_t, std::uint32_t,
+                                std::uint32_t code, std::uint32_t state) {
     WaylandSeat& seat = Of(data);
     const std::optional<MouseButton> button = ButtonOf(code);
     if (!seat.pointer_window_ || !button) return;
-    DisplayEvent event = seat.AtPointer(state == WL_POINTER_BUTTON_STATE_PRESSED
-                                            ? EventKind::MouseDown
-                                            : EventKind::MouseUp);
+    DisplayEvent event = seat.AtPointer(
+        state == WL_POINTER_BUTTON_STATE_PRESSED ? EventKind::MouseDown : EventKind::MouseUp);
     event.Button = *button;
     seat.target_.Post(event);
   }
-  static void Axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+  static void wl_pointer_axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis,
+                              wl_fixed_t value) {
     WaylandSeat& seat = Of(data);
     (axis == WL_POINTER_AXIS_VERTICAL_SCROLL ? seat.distance_y_ : seat.distance_x_) +=
         wl_fixed_to_double(value);
     // Before wl_pointer 5 there are no frames: each event stands alone.
-    if (wl_pointer_get_version(seat.pointer_) < WL_POINTER_FRAME_SINCE_VERSION) Frame(data, nullptr);
+    if (wl_pointer_get_version(seat.pointer_) < WL_POINTER_FRAME_SINCE_VERSION)
+      wl_pointer_frame(data, nullptr);
   }
   // A wheel with notches counts them; its distance then says nothing more.
-  static void AxisDiscrete(void* data, wl_pointer*, std::uint32_t axis, std::int32_t notches) {
+  static void wl_pointer_axis_discrete(void* data, wl_pointer*, std::uint32_t axis,
+                                       std::int32_t notches) {
     WaylandSeat& seat = Of(data);
     (axis == WL_POINTER_AXIS_VERTICAL_SCROLL ? seat.notches_y_ : seat.notches_x_) += notches;
   }
-  static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
-  static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
-  // Bound at version 5, the pointer counts notches in AxisDiscrete.
-  static void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+  static void wl_pointer_axis_source(void*, wl_pointer*, std::uint32_t) {}
+  static void wl_pointer_axis_stop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+  // Bound at version 5, the pointer counts notches in
+  // wl_pointer.axis_discrete.
+  static void wl_pointer_axis_value120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
   // Wayland's vertical axis grows towards the user, the layer's away.
-  static void Frame(void* data, wl_pointer*) {
+  static void wl_pointer_frame(void* data, wl_pointer*) {
     WaylandSeat& seat = Of(data);
     int x = seat.notches_x_;
     int y = seat.notches_y_;
@@ -112,23 +123,23 @@ struct WaylandSeat::Listeners {
     seat.target_.Post(event);
   }
 
-  static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
-                     std::uint32_t size) {
+  static void wl_keyboard_keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                                 std::uint32_t size) {
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
       Of(data).keys_.TakeKeymap(fd, size);
     else
       close(fd);
   }
-  static void KeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
-                            wl_array*) {
+  static void wl_keyboard_enter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
+                                wl_array*) {
     WaylandSeat& seat = Of(data);
     seat.keyboard_window_ = seat.target_.WindowOf(surface);
   }
-  static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+  static void wl_keyboard_leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
     Of(data).keyboard_window_.reset();
   }
-  static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
-                  std::uint32_t state) {
+  static void wl_keyboard_key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t,
+                              std::uint32_t code, std::uint32_t state) {
     WaylandSeat& seat = Of(data);
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
       seat.keys_.Released(code);
@@ -137,25 +148,28 @@ struct WaylandSeat::Listeners {
     const DisplayEvent pressed = seat.keys_.Pressed(code, seat.keyboard_window_.value_or(0));
     if (seat.keyboard_window_) seat.target_.Post(pressed);
   }
-  static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
-                        std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+  static void wl_keyboard_modifiers(void* data, wl_keyboard*, std::uint32_t,
+                                    std::uint32_t depressed, std::uint32_t latched,
+                                    std::uint32_t locked, std::uint32_t group) {
     Of(data).keys_.SetModifiers(depressed, latched, locked, group);
   }
-  static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+  static void wl_keyboard_repeat_info(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
-  static constexpr wl_pointer_listener kPointer{Enter, Leave, Motion, Button, Axis,
-                                                Frame, AxisSource, AxisStop, AxisDiscrete,
-                                                AxisValue120};
-  static constexpr wl_keyboard_listener kKeyboard{Keymap, KeyboardEnter, KeyboardLeave, Key,
-                                                  Modifiers, RepeatInfo};
+  static constexpr wl_pointer_listener kPointer{wl_pointer_enter,         wl_pointer_leave,
+                                                wl_pointer_motion,        wl_pointer_button,
+                                                wl_pointer_axis,          wl_pointer_frame,
+                                                wl_pointer_axis_source,   wl_pointer_axis_stop,
+                                                wl_pointer_axis_discrete, wl_pointer_axis_value120};
+  static constexpr wl_keyboard_listener kKeyboard{wl_keyboard_keymap,    wl_keyboard_enter,
+                                                  wl_keyboard_leave,     wl_keyboard_key,
+                                                  wl_keyboard_modifiers, wl_keyboard_repeat_info};
 };
 
 WaylandSeat::WaylandSeat(WaylandConnection& connection, InputTarget& target,
                          const std::string& program)
     : connection_(connection),
       target_(target),
-      scale_(connection.Scale()),
-      cursor_(connection.Compositor(), connection.Shm(), connection.Scale()),
+      cursor_(connection.Compositor(), connection.Shm()),
       keys_(program) {
   Capabilities(connection_.SeatCapabilities());
   connection_.OnSeatChanged = [this](std::uint32_t capabilities) { Capabilities(capabilities); };
@@ -189,11 +203,22 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
 }
 
 // A place in the compositor's units, which may fall between two of them,
-// is the output pixel it falls in.
+// is the unit it falls in.
 void WaylandSeat::MovedTo(wl_fixed_t x, wl_fixed_t y) {
-  pointer_x_ = int(std::floor(wl_fixed_to_double(x) * scale_));
-  pointer_y_ = int(std::floor(wl_fixed_to_double(y) * scale_));
+  pointer_x_ = int(std::floor(wl_fixed_to_double(x)));
+  pointer_y_ = int(std::floor(wl_fixed_to_double(y)));
   target_.Post(AtPointer(EventKind::MouseMove));
+}
+
+// An arrow of a whole scale, the nearest above a fractional one: the
+// compositor shrinks it a little rather than blowing it up.
+void WaylandSeat::ShowCursor() {
+  const double scale = target_.ScaleOf(*pointer_window_).Factor();
+  cursor_.Show(pointer_, pointer_entered_, int(std::ceil(scale)));
+}
+
+void WaylandSeat::Rescaled(WindowHandle window) {
+  if (pointer_ && pointer_window_ == window) ShowCursor();
 }
 
 DisplayEvent WaylandSeat::AtPointer(EventKind kind) const {

@@ -15,10 +15,12 @@ namespace harbor {
 class WaylandConnection;
 
 // Where the seat's input goes: the window behind a surface, where it is one
-// of ours (the frame libdecor draws is not), and the events it makes.
+// of ours (the frame libdecor draws is not), its scale, and the events it
+// makes.
 class InputTarget {
  public:
   virtual std::optional<WindowHandle> WindowOf(wl_surface* surface) const = 0;
+  virtual PixelScale ScaleOf(WindowHandle window) const = 0;
   virtual void Post(const DisplayEvent& event) = 0;
 
  protected:
@@ -26,9 +28,8 @@ class InputTarget {
 };
 
 // The user's pointer and keyboard (wl_seat), in the layer's terms: places
-// in output pixels, the buttons and the wheel's notches, keys by their
-// symbol with Shift and Alt. The seat may gain and lose either as devices
-// come and go.
+// in units, the buttons and the wheel's notches, keys by their symbol with
+// Shift and Alt. The seat may gain and lose either as devices come and go.
 class WaylandSeat {
  public:
   // program signs what the seat has to tell on stderr.
@@ -38,23 +39,26 @@ class WaylandSeat {
   WaylandSeat& operator=(const WaylandSeat&) = delete;
 
   bool HasKeyboard() const { return keyboard_ != nullptr; }
+  // The window is drawn at another scale now: so is the arrow over it.
+  void Rescaled(WindowHandle window);
 
  private:
   struct Listeners;
   void Capabilities(std::uint32_t capabilities);
   void MovedTo(wl_fixed_t x, wl_fixed_t y);
+  void ShowCursor();
   DisplayEvent AtPointer(EventKind kind) const;
 
   WaylandConnection& connection_;
   InputTarget& target_;
-  int scale_;
   WaylandCursor cursor_;
   XkbKeyboard keys_;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   std::optional<WindowHandle> pointer_window_;
+  std::uint32_t pointer_entered_ = 0;  // the serial of its wl_pointer.enter
   std::optional<WindowHandle> keyboard_window_;
-  int pointer_x_ = 0;  // in output pixels
+  int pointer_x_ = 0;  // in units
   int pointer_y_ = 0;
   // The wheel's notches since the pointer's last frame; the distance it
   // moved where it has no notches (a touchpad), in the compositor's units.

@@ -5,39 +5,51 @@
 
 namespace harbor {
 
+// Each listener is named after its interface and event, as the protocol
+// names them.
 struct XdgToplevel::Listeners {
   static XdgToplevel& Of(void* data) { return *static_cast<XdgToplevel*>(data); }
 
   // xdg_toplevel.configure comes first, and xdg_surface.configure closes
   // the set of changes it belongs to.
-  static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width,
-                                std::int32_t height, wl_array* states) {
+  static void xdg_toplevel_configure(void* data, xdg_toplevel*, std::int32_t width,
+                                     std::int32_t height, wl_array* states) {
     Configure& pending = Of(data).pending_;
-    pending = {.Content = {width > 0 && height > 0 ? width : 0, width > 0 && height > 0 ? height : 0}};
+    const bool sized = width > 0 && height > 0;
+    pending = {.Content = {sized ? width : 0, sized ? height : 0}};
     const auto* state = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
       if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) pending.Activated = true;
       if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED) pending.Maximized = true;
     }
   }
-  static void Close(void* data, xdg_toplevel*) { Of(data).listener_.CloseRequested(); }
-  static void SurfaceConfigure(void* data, xdg_surface*, std::uint32_t serial) {
+  static void xdg_toplevel_close(void* data, xdg_toplevel*) { Of(data).listener_.CloseRequested(); }
+  // Bound at version 1, the shell sends neither.
+  static void xdg_toplevel_configure_bounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+  static void xdg_toplevel_wm_capabilities(void*, xdg_toplevel*, wl_array*) {}
+  static void xdg_surface_configure(void* data, xdg_surface*, std::uint32_t serial) {
     XdgToplevel& self = Of(data);
+    if (self.replaced_) return;
     self.unanswered_ = serial;
     self.listener_.Configured(self.pending_);
     self.unanswered_.reset();
   }
-  // Whatever mode the compositor settles on is its to draw.
-  static void DecorationConfigure(void*, zxdg_toplevel_decoration_v1*, std::uint32_t) {}
+  // The mode comes before the configure it belongs to: a window left to
+  // draw its own frame is given a toplevel that does, before it shows.
+  static void zxdg_toplevel_decoration_v1_configure(void* data, zxdg_toplevel_decoration_v1*,
+                                                    std::uint32_t mode) {
+    XdgToplevel& self = Of(data);
+    if (mode != ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE || self.replaced_) return;
+    self.replaced_ = true;
+    self.listener_.OwnFrameWanted();
+  }
 
-  // Bound at version 1, the shell sends neither.
-  static void Bounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-  static void Capabilities(void*, xdg_toplevel*, wl_array*) {}
-
-  static constexpr xdg_toplevel_listener kToplevel{ToplevelConfigure, Close, Bounds,
-                                                   Capabilities};
-  static constexpr xdg_surface_listener kSurface{SurfaceConfigure};
-  static constexpr zxdg_toplevel_decoration_v1_listener kDecoration{DecorationConfigure};
+  static constexpr xdg_toplevel_listener kToplevel{xdg_toplevel_configure, xdg_toplevel_close,
+                                                   xdg_toplevel_configure_bounds,
+                                                   xdg_toplevel_wm_capabilities};
+  static constexpr xdg_surface_listener kSurface{xdg_surface_configure};
+  static constexpr zxdg_toplevel_decoration_v1_listener kDecoration{
+      zxdg_toplevel_decoration_v1_configure};
 };
 
 XdgToplevel::XdgToplevel(xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations,
@@ -51,8 +63,7 @@ XdgToplevel::XdgToplevel(xdg_wm_base* shell, zxdg_decoration_manager_v1* decorat
   if (decorations) {
     decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, toplevel_);
     zxdg_toplevel_decoration_v1_add_listener(decoration_, &Listeners::kDecoration, this);
-    zxdg_toplevel_decoration_v1_set_mode(decoration_,
-                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
 }
 
@@ -67,7 +78,7 @@ void XdgToplevel::SetTitle(const std::string& title) {
 }
 
 void XdgToplevel::SetParent(Toplevel& parent) {
-  xdg_toplevel_set_parent(toplevel_, static_cast<XdgToplevel&>(parent).toplevel_);
+  xdg_toplevel_set_parent(toplevel_, parent.ShellToplevel());
 }
 
 void XdgToplevel::SetFixedSize(TSize content) {
@@ -82,9 +93,13 @@ void XdgToplevel::SetMaximized(bool maximized) {
     xdg_toplevel_unset_maximized(toplevel_);
 }
 
-void XdgToplevel::SetMinimized() { xdg_toplevel_set_minimized(toplevel_); }
+void XdgToplevel::SetMinimized() {
+  xdg_toplevel_set_minimized(toplevel_);
+}
 
-void XdgToplevel::Map() { wl_surface_commit(surface_); }
+void XdgToplevel::Map() {
+  wl_surface_commit(surface_);
+}
 
 // The whole surface is the window: its size is the buffer's.
 void XdgToplevel::Commit(TSize) {

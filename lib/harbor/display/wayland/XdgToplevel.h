@@ -16,7 +16,9 @@ struct zxdg_toplevel_decoration_v1;
 namespace harbor {
 
 // A toplevel of xdg-shell whose frame the compositor draws, asked for
-// through xdg-decoration.
+// through xdg-decoration. Where the compositor settles on the window's
+// drawing it instead, the listener is told (OwnFrameWanted) and this
+// toplevel answers nothing more: the window replaces it.
 class XdgToplevel final : public Toplevel {
  public:
   XdgToplevel(xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations, wl_surface* surface,
@@ -33,6 +35,7 @@ class XdgToplevel final : public Toplevel {
   void Map() override;
   void Commit(TSize content) override;
   FrameExtents Frame() const override { return {}; }
+  xdg_toplevel* ShellToplevel() const override { return toplevel_; }
 
  private:
   struct Listeners;
@@ -44,6 +47,7 @@ class XdgToplevel final : public Toplevel {
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
   Configure pending_;
   std::optional<std::uint32_t> unanswered_;  // the serial of the configure under way
+  bool replaced_ = false;
 };
 
 }  // namespace harbor
