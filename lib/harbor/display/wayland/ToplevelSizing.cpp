@@ -11,20 +11,8 @@ ToplevelSizing::ToplevelSizing(WindowHandle handle, const WindowParams& params)
 ToplevelSizing::Answer ToplevelSizing::Configure(Toplevel& role,
                                                  const Toplevel::Configure& configure) {
   Answer answer;
-  const bool sized = !fixed_ && configure.Content.Width > 0 && configure.Content.Height > 0;
-  if (sized && !configure.Maximized) floating_ = configure.Content;
-  TSize content = sized ? configure.Content : floating_;
-  role.Commit(content);
-  if (record_.FitTo(role.Frame())) {
-    floating_ = record_.Client;
-    if (fixed_) role.SetFixedSize(floating_);
-    if (!sized) {
-      content = floating_;
-      role.Commit(content);
-    }
-  }
   const TSize before = record_.Client;
-  record_.Client = content;
+  record_.Client = Take(role, configure);
   if (auto resized = record_.SizeNews(handle_)) answer.Events.push_back(*resized);
   if (auto state = record_.StateNews(
           handle_, configure.Maximized ? ShowState::Maximized : ShowState::Normal))
@@ -42,6 +30,19 @@ ToplevelSizing::Answer ToplevelSizing::Configure(Toplevel& role,
     answer.CommitAlone = true;
   }
   return answer;
+}
+
+TSize ToplevelSizing::Take(Toplevel& role, const Toplevel::Configure& configure) {
+  const bool sized = !fixed_ && configure.Content.Width > 0 && configure.Content.Height > 0;
+  if (sized && !configure.Maximized) floating_ = configure.Content;
+  const TSize content = sized ? configure.Content : floating_;
+  role.Commit(content);
+  if (!record_.FitTo(role.Frame())) return content;
+  floating_ = record_.Client;
+  if (fixed_) role.SetFixedSize(floating_);
+  if (sized) return content;
+  role.Commit(floating_);
+  return floating_;
 }
 
 bool ToplevelSizing::Unmapped() {

@@ -49,6 +49,9 @@ class ToplevelSizing {
   bool Unmapped();
 
  private:
+  // The content size the configure leaves the window, committed.
+  TSize Take(Toplevel& role, const Toplevel::Configure& configure);
+
   WindowHandle handle_;
   WindowRecord record_;
   bool fixed_;
