@@ -46,6 +46,8 @@ test=(
   # draws frames, with its screenshot and virtual keyboard tools; weston,
   # which leaves them to libdecor
   sway grim wtype weston
+  # the cursor theme the Wayland tests' arrow comes from
+  adwaita-icon-theme
   # checks of the installed files and of the package
   desktop-file-utils appstream lintian librsvg2-bin
   # the animated pictures: lossless animated WebP, checked with Pillow

@@ -64,10 +64,10 @@ harness_run() {
   exit "$status"
 }
 
-# harness_compositor_options DEFAULT_SCREEN ARGS...: reads the options both
+# harness_compositor_options DEFAULT_SCREEN ARGS...: reads the options the
 # compositor wrappers take, [--scale N] [--screen WxH] -- command..., into
-# $scale, $screen and the array harness_command; anything else calls the
-# script's usage.
+# $scale (whole, or with a fraction such as 1.5), $screen and the array
+# harness_command; anything else calls the script's usage.
 harness_compositor_options() {
   scale=1
   screen=$1
@@ -75,7 +75,7 @@ harness_compositor_options() {
   while (($#)); do
     case "$1" in
       --scale)
-        [[ ${2-} =~ ^[1-9]$ ]] || usage
+        [[ ${2-} =~ ^[1-9](\.[0-9]+)?$ ]] || usage
         scale=$2
         shift
         ;;

@@ -4,7 +4,7 @@
 #
 #   tests/e2e/with-sway.sh [--scale N] [--screen WxH] -- command [args...]
 #
-#   --scale N     the output's scale (default 1): the compositor's units are
+#   --scale N     the output's scale, whole (default 1): the compositor's units are
 #                 N output pixels wide
 #   --screen WxH  the output's size in output pixels (default 1280x1024)
 #
@@ -31,6 +31,7 @@ usage() {
 
 source "$(dirname "$0")/harness.sh"
 harness_compositor_options 1280x1024 "$@"
+[[ $scale =~ ^[1-9]$ ]] || usage  # the tests' probes take whole scales alone
 set -- "${harness_command[@]}"
 command -v sway >/dev/null || harness_fail "sway is not installed (tools/setup.sh installs it)"
 

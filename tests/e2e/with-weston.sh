@@ -6,7 +6,7 @@
 #
 #   tests/e2e/with-weston.sh [--scale N] [--screen WxH] -- command [args...]
 #
-#   --scale N     the output's scale (default 1)
+#   --scale N     the output's scale, whole (default 1)
 #   --screen WxH  the output's size in the compositor's units (default 1024x768)
 #
 # weston runs with --debug, which offers its screenshooter to clients:
@@ -29,6 +29,7 @@ usage() {
 
 source "$(dirname "$0")/harness.sh"
 harness_compositor_options 1024x768 "$@"
+[[ $scale =~ ^[1-9]$ ]] || usage  # weston's outputs have whole scales alone
 set -- "${harness_command[@]}"
 command -v weston >/dev/null || harness_fail "weston is not installed (tools/setup.sh installs it)"
 

@@ -2,7 +2,6 @@
 a character it has no glyph for (.notdef), found as outlines of rectangles
 in the ink, and where the ink lies."""
 
-from collections import deque
 
 
 def ink_mask(image, area, darker_than=450):

@@ -334,6 +334,59 @@ class FrameLeftToTheWindow(unittest.TestCase):
         self.assertEqual(program.outcome(timeout=5.0), (0, ""))
 
 
+def mapped(pid, library):
+    """Whether the process has the library mapped."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+        return library in maps.read()
+
+
+@unittest.skipUnless(ON_SWAY, "needs tests/e2e/with-sway.sh")
+class Arrow(unittest.TestCase):
+    """The pointer's arrow comes from the user's cursor theme, loaded alone
+    when the pointer first comes over a window, at the window's scale:
+    nothing of the theme, nor the library that reads it, before."""
+
+    SIZE = 24
+
+    def test_the_arrow_is_loaded_when_the_pointer_first_comes_at_the_windows_scale(self):
+        pointer = wscreen.Pointer()
+        self.addCleanup(pointer.close)
+        log = tempfile.NamedTemporaryFile(prefix="wayland-protocol-", suffix=".log")
+        self.addCleanup(log.close)
+        env = dict(os.environ, WAYLAND_DEBUG="client", XCURSOR_THEME="Adwaita",
+                   XCURSOR_SIZE=str(self.SIZE))
+        program = programs.start(self, "seablit", scenes.ASSETS, env=env, stderr=log)
+        window = program.compositor_window(BLIT_TITLE)
+        time.sleep(0.3)
+        scale = wscreen.scale()
+        with open(log.name, encoding="utf-8", errors="replace") as protocol:
+            before = protocol.read()
+        self.assertNotIn("set_cursor", before)
+        self.assertEqual(set(re.findall(r"create_buffer\(new id wl_buffer@\d+, 0, (\d+), (\d+),",
+                                        before)),
+                         {(str(BLIT_SIZE[0] * scale), str(BLIT_SIZE[1] * scale))},
+                         "buffers other than the window's before the pointer came")
+        self.assertFalse(mapped(program.process.pid, "libXcursor"))
+
+        pointer.move_over(window, 200, 150)
+
+        def cursor_set():
+            with open(log.name, encoding="utf-8", errors="replace") as protocol:
+                text = protocol.read()
+            return text if ".set_cursor(" in text else None
+
+        text = xscreen.wait_for("the arrow set", cursor_set, 5.0)
+        cursor = re.search(r"wl_pointer@\d+\.set_cursor\(\d+, (wl_surface@\d+), \d+, \d+\)",
+                           text).group(1)
+        self.assertIn(f"{cursor}.set_buffer_scale({scale})", text)
+        side = self.SIZE * scale
+        self.assertRegex(text, rf"create_buffer\(new id wl_buffer@\d+, 0, {side}, {side}, "
+                               rf"{side * 4}, 0\)", "no ARGB arrow of the scaled size")
+        self.assertFalse(mapped(program.process.pid, "libXcursor"),
+                         "libXcursor stays open after the arrow is loaded")
+        program.assert_running()
+
+
 @unittest.skipUnless(ON_SWAY, "needs tests/e2e/with-sway.sh")
 class Signals(unittest.TestCase):
     """A signal ends the session: exit 0 and nothing on stderr, as on X11."""

@@ -9,6 +9,7 @@ them to a unit each way, and are given in both."""
 import io
 import json
 import os
+import subprocess
 import time
 
 from PIL import Image
@@ -114,3 +115,30 @@ def press(key):
 
 def is_shown(view_id):
     return any(view["id"] == view_id for view in views())
+
+
+class Pointer:
+    """A pointer of our own on sway, which has no input devices
+    (tests/e2e/virtual_pointer, named by SEA_VIRTUAL_POINTER), there until
+    closed; moved in the output's pixels."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([os.environ["SEA_VIRTUAL_POINTER"]], text=True,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.expect("ready")
+
+    def expect(self, answer):
+        said = self.process.stdout.readline().strip()
+        if said != answer:
+            raise AssertionError(f"virtual_pointer said {said!r}, not {answer!r}")
+
+    def move_over(self, view, x, y):
+        """To (x, y) units into the window."""
+        left, top, _, _ = content_rect(current(view))
+        self.process.stdin.write(f"move {(left + x) * scale()} {(top + y) * scale()}\n")
+        self.process.stdin.flush()
+        self.expect("ok")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=10)
