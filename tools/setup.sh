@@ -37,8 +37,8 @@ test=(
   # independent decoders the reader is held against
   python3-pil
   # the plain SDL program the benchmarks compare with, and their watch for
-  # a first frame on X11
-  libsdl2-dev libx11-dev
+  # a first frame on X11; their counts of instructions and of files opened
+  libsdl2-dev libx11-dev valgrind strace
   # X tools for end-to-end tests; xauth for a server that lets in only the
   # holders of its cookie
   xdotool x11-xserver-utils wmctrl xauth

@@ -2,9 +2,11 @@
 // drawn in, the shapes only shaping reaches, the order of mixed directions.
 // The faces come from the fonts the test set-up installs (tools/setup.sh):
 // Liberation for the window font, DejaVu for Arabic and Hebrew, Droid Sans
-// Fallback for CJK, Lohit for Devanagari, Noto Color Emoji.
+// Fallback for CJK (or Noto Sans CJK, which fontconfig prefers where a
+// desktop has it too), Lohit for Devanagari, Noto Color Emoji.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +33,7 @@ struct Script {
   const char* name;
   std::string text;
   std::string language;
-  std::string family;  // of every glyph's face
+  std::vector<std::string> families;  // one of which every glyph's face is
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
@@ -49,21 +51,22 @@ TEST_P(EachScript, IsDrawnInAFaceThatHasItsCharacters) {
   ASSERT_FALSE(shaped.Glyphs().empty());
   for (const ShapedText::Glyph& glyph : shaped.Glyphs()) {
     EXPECT_NE(glyph.Index, 0u) << "a box at byte " << glyph.Cluster;
-    EXPECT_EQ(Family(glyph.Face), s.family) << "at byte " << glyph.Cluster;
+    EXPECT_THAT(s.families, ::testing::Contains(Family(glyph.Face))) << "at byte " << glyph.Cluster;
   }
   EXPECT_GT(shaped.Width(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Text, EachScript,
-    ::testing::Values(Script{"latin", "Cannot open file", "", "Liberation Sans"},
-                      Script{"cyrillic", "Движение судна", "ru", "Liberation Sans"},
-                      Script{"japanese", "船の画像", "ja", "Droid Sans Fallback"},
-                      Script{"chinese", "没有那个文件或目录", "zh-cn", "Droid Sans Fallback"},
-                      Script{"arabic", "صور السفينة", "ar", "DejaVu Sans"},
-                      Script{"hebrew", "תמונות", "he", "DejaVu Sans"},
-                      Script{"devanagari", "जहाज़ की तस्वीरें", "hi", "Lohit Devanagari"},
-                      Script{"emoji", "🚢", "", "Noto Color Emoji"}),
+    ::testing::Values(Script{"latin", "Cannot open file", "", {"Liberation Sans"}},
+                      Script{"cyrillic", "Движение судна", "ru", {"Liberation Sans"}},
+                      Script{"japanese", "船の画像", "ja", {"Droid Sans Fallback", "Noto Sans CJK JP"}},
+                      Script{"chinese", "没有那个文件或目录", "zh-cn",
+                             {"Droid Sans Fallback", "Noto Sans CJK SC"}},
+                      Script{"arabic", "صور السفينة", "ar", {"DejaVu Sans"}},
+                      Script{"hebrew", "תמונות", "he", {"DejaVu Sans"}},
+                      Script{"devanagari", "जहाज़ की तस्वीरें", "hi", {"Lohit Devanagari"}},
+                      Script{"emoji", "🚢", "", {"Noto Color Emoji"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a fallback, or where no installed font has a character (one of

@@ -94,10 +94,10 @@ struct WaitFor {
   // event comes.
   std::optional<TimePoint> Deadline;
   // Whether the display may sleep until the deadline through whatever its
-  // server sends, and read it then: mostly the server's answers on the last
-  // presents, which would otherwise cost a wake-up of their own. The loop
-  // allows it where its timers wake it again before a user could notice an
-  // event waiting. A session signal ends the wait at once all the same.
+  // server sends, and read it then, before it returns (ConnectionWait
+  // says how and why). The loop allows it where its timers wake it again
+  // before a user could notice an event waiting. A session signal ends the
+  // wait at once all the same.
   bool SleepThroughTraffic = false;
 };
 

@@ -41,7 +41,6 @@ TEST_F(ConnectionWaitTest, EndsWithTheServersTrafficASignalOrTheDeadline) {
   ServerSends();
   EXPECT_EQ(wait.Wait({}, Coming::No), Outcome::Readable);
   EXPECT_EQ(wait.WaitForServer(Soon()), Outcome::Readable);
-  EXPECT_FALSE(wait.TakeUnread()) << "nothing was slept through";
 
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
@@ -51,30 +50,24 @@ TEST_F(ConnectionWaitTest, EndsWithTheServersTrafficASignalOrTheDeadline) {
     EXPECT_EQ(wait.Wait({}, Coming::No), Outcome::Signal);
     std::raise(signal);
     EXPECT_EQ(wait.Wait({Soon(), true}, Coming::No), Outcome::Signal);
-    EXPECT_EQ(wait.Wait({Soon(), true}, Coming::No), Outcome::Deadline) << "taken once";
+    EXPECT_EQ(wait.Wait({Soon(), true}, Coming::No), Outcome::SleptThrough) << "taken once";
   }
 }
 
 // Traffic is slept through only where the loop allows it, it has a
-// deadline to wake at, and no window is waiting for its first picture.
+// deadline to wake at, and no window is waiting for its first picture; the
+// sleep then says so, for the display to read what came.
 TEST_F(ConnectionWaitTest, SleepsThroughTheServersTrafficOnlyWhereTheLoopAllows) {
   ConnectionWait wait(Connection());
   ServerSends();
   const TimePoint deadline = Soon();
-  EXPECT_EQ(wait.Wait({deadline, true}, Coming::No), Outcome::Deadline)
+  EXPECT_EQ(wait.Wait({deadline, true}, Coming::No), Outcome::SleptThrough)
       << "a sleep through the traffic woke for it";
   EXPECT_GE(Clock::now(), deadline);
-  EXPECT_TRUE(wait.TakeUnread());
-  EXPECT_FALSE(wait.TakeUnread()) << "taken once";
 
   EXPECT_EQ(wait.Wait({Soon(), true}, Coming::AWindow), Outcome::Readable);
   EXPECT_EQ(wait.Wait({std::nullopt, true}, Coming::No), Outcome::Readable);
   EXPECT_EQ(wait.Wait({Soon(), false}, Coming::No), Outcome::Readable);
-  EXPECT_FALSE(wait.TakeUnread());
-
-  wait.Wait({Soon(), true}, Coming::No);
-  wait.ReadInPassing();
-  EXPECT_FALSE(wait.TakeUnread()) << "a present read it meanwhile";
 }
 
 TEST(TimeoutFor, RoundsUpToWholeMilliseconds) {

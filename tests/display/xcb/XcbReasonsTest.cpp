@@ -28,6 +28,9 @@ TEST(XcbReasons, EachFailureToConnectSaysWhy) {
       {XCB_CONN_ERROR, 0, ":3", "", "cannot connect to :3: the X server did not answer"},
       {XCB_CONN_ERROR, EAGAIN, ":3", "", "cannot connect to :3: the X server did not answer"},
       {XCB_CONN_ERROR, 0, "unix:3", "", "cannot connect to unix:3: the X server did not answer"},
+      // The resolver's reason, whatever it left in errno (mDNS leaves EINVAL).
+      {XCB_CONN_ERROR, EINVAL, "host.invalid:0", "",
+       "cannot connect to host.invalid:0: host.invalid: Name or service not known"},
       {XCB_CONN_CLOSED_PARSE_ERR, 0, "sea", "",
        "cannot connect to sea: that is not a display name, which has the form "
        "[host]:number[.screen]"},

@@ -16,8 +16,9 @@ int TimeoutFor(std::optional<TimePoint> deadline, TimePoint now) {
 
 ConnectionWait::Outcome ConnectionWait::Wait(const WaitFor& wait, Coming coming) {
   const bool through = wait.SleepThroughTraffic && wait.Deadline && coming == Coming::No;
-  if (through) unread_ = true;
-  return Sleep(wait.Deadline, through ? Listen::SignalsOnly : Listen::ServerAndSignals);
+  if (!through) return Sleep(wait.Deadline, Listen::ServerAndSignals);
+  const Outcome outcome = Sleep(wait.Deadline, Listen::SignalsOnly);
+  return outcome == Outcome::Deadline ? Outcome::SleptThrough : outcome;
 }
 
 ConnectionWait::Outcome ConnectionWait::WaitForServer(TimePoint give_up) {

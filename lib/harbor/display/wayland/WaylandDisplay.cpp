@@ -172,15 +172,13 @@ std::optional<DisplayEvent> WaylandDisplay::WaitEvent(const WaitFor& wait) {
   }
 }
 
-// Sleeps as ConnectionWait::Wait does, and reads what came: what a sleep
-// through the compositor's traffic left unread (frame callbacks and buffer
-// releases, mostly) is read first, before the deadline's timers present.
-// While a window waits for its first configure, the compositor is
-// listened to.
+// Sleeps as ConnectionWait::Wait does, and reads what came; at the end of
+// a sleep through the compositor's traffic, all that is there (frame
+// callbacks and buffer releases, mostly), so that the timers present to a
+// window brought up to date. While a window waits for its first configure,
+// the compositor is listened to.
 std::optional<DisplayEvent> WaylandDisplay::ReadAndWait(const WaitFor& wait) {
   wl_display* display = connection_.Display();
-  if (wait_.TakeUnread() && (!connection_.DispatchWaiting() || !pending_.empty()))
-    return std::nullopt;
   while (wl_display_prepare_read(display) != 0)
     if (wl_display_dispatch_pending(display) < 0) return std::nullopt;
   if (!pending_.empty()) {
@@ -195,6 +193,7 @@ std::optional<DisplayEvent> WaylandDisplay::ReadAndWait(const WaitFor& wait) {
   else
     wl_display_cancel_read(display);
   if (outcome == ConnectionWait::Outcome::Signal) return DisplayEvent{EventKind::Quit};
+  if (outcome == ConnectionWait::Outcome::SleptThrough) connection_.DispatchWaiting();
   return std::nullopt;
 }
 

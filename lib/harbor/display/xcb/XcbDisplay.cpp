@@ -314,6 +314,7 @@ std::optional<DisplayEvent> XcbDisplay::WaitEvent(const WaitFor& wait) {
       case ConnectionWait::Outcome::Signal:
         return DisplayEvent{EventKind::Quit};
       case ConnectionWait::Outcome::Deadline:
+      case ConnectionWait::Outcome::SleptThrough:
         return std::nullopt;
       case ConnectionWait::Outcome::Readable:
         break;

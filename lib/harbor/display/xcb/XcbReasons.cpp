@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace harbor {
 
@@ -26,15 +27,17 @@ std::string HostOf(std::string_view display_name) {
 }
 
 // xcb keeps no reason of its own when the server's host cannot be found:
-// asked again, the resolver gives it.
-std::string HostReason(const std::string& host) {
+// asked again, the resolver gives it. What errno holds after it then is
+// the resolver's leftover (a name service module's, such as mDNS's
+// EINVAL), not a reason.
+std::optional<std::string> Unresolved(const std::string& host) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   const int failed = getaddrinfo(host.c_str(), nullptr, &hints, &found);
   if (found) freeaddrinfo(found);
   if (failed) return host + ": " + gai_strerror(failed);
-  return "no X server answers on " + host;
+  return std::nullopt;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -54,9 +57,11 @@ int ScreenOf(std::string_view display_name) {
 std::string StreamFailure(int error_number, std::string_view display_name,
                           std::string_view server_said) {
   if (const std::string said = Trimmed(server_said); !said.empty()) return said;
-  if (const std::string host = HostOf(display_name); !host.empty() && error_number == 0)
-    return HostReason(host);
+  const std::string host = HostOf(display_name);
+  if (!host.empty())
+    if (auto unresolved = Unresolved(host)) return *unresolved;
   if (error_number != 0 && error_number != EAGAIN) return std::strerror(error_number);
+  if (!host.empty()) return "no X server answers on " + host;
   return "the X server did not answer";
 }
 

@@ -40,12 +40,19 @@ std::optional<XcbEventPtr> XcbTraffic::NextRead() {
   return event;
 }
 
+// What came during a sleep through the traffic is read as it ends, so that
+// MIT-SHM's completion events have freed their memory before the timers
+// present: xcb reads all there is, and keeps what it does not hand out.
 ConnectionWait::Outcome XcbTraffic::Wait(const WaitFor& wait, ConnectionWait::Coming coming) {
-  if (wait_.TakeUnread() && ReadOne()) return ConnectionWait::Outcome::Readable;
   xcb_flush(connection_.Get());
   const auto outcome = wait_.Wait(wait, coming);
-  if (outcome == ConnectionWait::Outcome::Readable) ReadOne();
-  return outcome;
+  if (outcome != ConnectionWait::Outcome::SleptThrough) {
+    if (outcome == ConnectionWait::Outcome::Readable) ReadOne();
+    return outcome;
+  }
+  while (ReadOne()) {
+  }
+  return ConnectionWait::Outcome::Deadline;
 }
 
 // A stream of unrelated events ends no wait early, and neither does a
@@ -58,9 +65,6 @@ bool XcbTraffic::ReadUntil(const std::function<bool()>& done, TimePoint give_up)
   return done();
 }
 
-void XcbTraffic::Flush() {
-  xcb_flush(connection_.Get());
-  wait_.ReadInPassing();
-}
+void XcbTraffic::Flush() { xcb_flush(connection_.Get()); }
 
 }  // namespace harbor

@@ -35,18 +35,14 @@ class XcbTraffic {
   // idle tick costs no failed read.
   std::optional<XcbEventPtr> NextRead();
 
-  // Sleeps as ConnectionWait::Wait does, and reads what came. What the
-  // server sent during a sleep through its traffic is read by the next
-  // present, which reads in passing as it sends, or else before the next
-  // sleep.
+  // Sleeps as ConnectionWait::Wait does, and reads what came: at the end
+  // of a sleep through the traffic, all of it, and then says Deadline.
   ConnectionWait::Outcome Wait(const WaitFor& wait, ConnectionWait::Coming coming);
 
   // Reads the server's traffic until done holds, for at most until
   // give_up. Whether done holds.
   bool ReadUntil(const std::function<bool()>& done, TimePoint give_up);
 
-  // Sending reads what the server sent meanwhile: xcb looks at both ways
-  // of the connection before it writes.
   void Flush();
 
  private:
