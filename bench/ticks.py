@@ -68,10 +68,10 @@ RUNS = {
     "floor on X11": (f"{BUILD}/bench/onscreen/floor_xcb_ship", "StepShip",
                      onscreen_wayland.on_x11, onscreen_wayland.x11_window_shown, X11_SERVER),
     "seablit on Wayland": (f"{BUILD}/blit/seablit", "TForm1::Timer1Timer",
-                           lambda: dict(os.environ), onscreen_wayland.wayland_window_shown,
+                           lambda: dict(os.environ), onscreen_wayland.sway_window_shown,
                            COMPOSITOR),
     "floor on Wayland": (f"{BUILD}/bench/onscreen/floor_wayland_ship", "StepShip",
-                         lambda: dict(os.environ), onscreen_wayland.wayland_window_shown,
+                         lambda: dict(os.environ), onscreen_wayland.sway_window_shown,
                          COMPOSITOR),
 }
 

@@ -24,7 +24,7 @@ MAY_USE = {
     "lib/harbor/display/headless": ["display", "graphics", "core"],
     "lib/harbor/display/common": ["display", "graphics", "core"],
     "lib/harbor/display/xcb": ["display/common", "display", "graphics", "core"],
-    "lib/harbor/display/wayland": ["display/common", "display", "graphics", "core"],
+    "lib/harbor/display/wayland": ["display/common", "display", "text", "graphics", "core"],
     "lib/harbor/display/screen": ["display", "display/wayland", "display/xcb", "core"],
     "lib/harbor/widgets": ["text", "graphics", "core"],
     "lib/harbor/app": ["display", "widgets", "text", "graphics", "core"],

@@ -5,8 +5,10 @@
 // tick takes the buffer the compositor let go of, brings it up to the
 // other's picture where the last tick changed it, puts the sea back where
 // the ship's drawn rows were, draws the ship's opaque runs one pixel on,
-// and damages and commits those rows alone. It wakes once a tick, reading
-// what the compositor sent meanwhile then. Reads sea.bmp and ship.bmp from
+// and damages and commits those rows alone, asking for a frame callback,
+// as every model client throttles its commits on them; a tick while none
+// came moves the ship on unseen. It wakes once a tick, reading what the
+// compositor sent meanwhile then. Reads sea.bmp and ship.bmp from
 // the current folder; ends on closing the window or a signal.
 
 #include <sys/mman.h>
@@ -120,10 +122,16 @@ constexpr xdg_toplevel_listener kToplevel{ToplevelConfigure, ToplevelClose, Topl
 void Released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->Held = false; }
 constexpr wl_buffer_listener kBuffer{Released};
 
+void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+  wl_callback_destroy(callback);
+  *static_cast<bool*>(data) = false;
+}
+constexpr wl_callback_listener kFrame{FrameDone};
+
 class Animation {
  public:
   Animation(Client& client, wl_surface* surface, const harbor::TBitmap& sea, const Ship& ship)
-      : surface_(surface), sea_(sea), ship_(ship), x_(-ship.Width) {
+      : surface_(surface), sea_(sea), ship_(ship), x_(-ship.Width), drawn_x_(x_) {
     const std::size_t bytes = std::size_t(kWidth) * kHeight * 4;
     const int fd = memfd_create("floor", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, off_t(bytes * 2)) != 0) throw 1;
@@ -151,12 +159,14 @@ class Animation {
   // Kept a function of its own, so that a profile counts the ticks.
   __attribute__((noinline)) void StepShip() {
     Buffer* buffer = Free();
-    const int old_x = x_;
     if (++x_ > kAreaWidth) x_ = -ship_.Width;
-    if (!buffer) return;  // both held: the next tick shows where the ship is then
+    // Both held, or the last commit not shown yet: a later tick shows
+    // where the ship is then.
+    if (!buffer || awaiting_frame_) return;
     CatchUp(*buffer);
-    RestoreSea(buffer->Pixels, old_x);
+    RestoreSea(buffer->Pixels, drawn_x_);
     DrawShip(buffer->Pixels, x_);
+    drawn_x_ = x_;
     const int top = kAreaY + std::clamp(kShipY + ship_.InkTop, 0, kAreaHeight);
     const int bottom = kAreaY + std::clamp(kShipY + ship_.InkBottom, 0, kAreaHeight);
     Commit(*buffer, top, bottom);
@@ -183,6 +193,8 @@ class Animation {
     other.MissedBottom = std::max(other.MissedBottom, bottom);
     wl_surface_attach(surface_, buffer.Proxy, 0, 0);
     wl_surface_damage_buffer(surface_, 0, top, kWidth, bottom - top);
+    wl_callback_add_listener(wl_surface_frame(surface_), &kFrame, &awaiting_frame_);
+    awaiting_frame_ = true;
     wl_surface_commit(surface_);
     buffer.Held = true;
     shown_ = &buffer;
@@ -230,8 +242,10 @@ class Animation {
   const harbor::TBitmap& sea_;
   const Ship& ship_;
   int x_;
+  int drawn_x_;  // where the ship is in the buffers' picture
   Buffer buffers_[2];
   Buffer* shown_ = nullptr;
+  bool awaiting_frame_ = false;
 };
 
 // Reads what the compositor sent, without waiting for more.

@@ -170,13 +170,75 @@ class FailureBox(unittest.TestCase):
                        None)
             return (made, box) if box and made[box].get("set_min_size", "0, 0") != "0, 0" else None
 
-        # libdecor holds the box to its size once the box is first configured.
+        # The box is held to its size once it is first configured.
         made, box = xscreen.wait_for("the failure box held to a size", box_sized, 15.0)
         main = next(t for t, asked in made.items()
                     if asked.get("set_title") == f'"{seablit_test.TITLE}"')
         self.assertEqual(made[box].get("set_parent"), f"xdg_toplevel@{main}")
         self.assertEqual(made[box]["set_min_size"], made[box].get("set_max_size"))
         program.assert_running()
+
+    def test_the_boxs_frame_offers_close_alone(self):
+        program = programs.start(self, "seablit", seablit_test.empty_folder(self))
+
+        def box_and_window_bars():
+            image = westonscreen.capture().image
+            bars = title_bars(image)
+            boxes = [bar for bar in bars if seablit_test.ok_button_centre(image.crop(
+                (bar[0], bar[1] + BAR_HEIGHT, bar[2], bar[1] + BAR_HEIGHT + 110)))]
+            return (image, boxes, bars) if len(bars) == 2 and len(boxes) == 1 else None
+
+        image, boxes, bars = xscreen.wait_for("the window's and the box's title bars",
+                                              box_and_window_bars, 15.0)
+        window = next(bar for bar in bars if bar not in boxes)
+        self.assertEqual(buttons_at_the_right(image, window), [True, True, True],
+                         "libdecor's frame of the window: close, maximise, minimise")
+        self.assertEqual(buttons_at_the_right(image, boxes[0]), [True, False, False],
+                         "the box's frame offers more than closing")
+        program.assert_running()
+
+
+# The title bars libdecor's plugin draws, and ours for the failure box,
+# with its look: near black while active, dark grey while not.
+BAR_COLOURS = {(8, 7, 6), (48, 48, 48)}
+BAR_HEIGHT = 24
+BUTTON_WIDTH = 32
+
+
+def title_bars(image):
+    """(left, top, right) of each title bar in the screenshot: a run of a
+    bar's colour at least 150 pixels wide in its first row, which no title
+    or button symbol reaches, with no bar above it."""
+    width, height = image.size
+    pixels = image.load()
+    bars = []
+    for y in range(height):
+        x = 0
+        while x < width:
+            colour = pixels[x, y]
+            if colour not in BAR_COLOURS:
+                x += 1
+                continue
+            start = x
+            while x < width and pixels[x, y] == colour:
+                x += 1
+            middle = (start + x) // 2
+            if x - start >= 150 and (y == 0 or colour not in (pixels[start, y - 1],
+                                                               pixels[middle, y - 1])):
+                bars.append((start, y, x))
+    return bars
+
+
+def buttons_at_the_right(image, bar):
+    """Whether each of the three button places at the bar's right end, the
+    close button's first, shows a symbol (a pixel not of the bar's colour)."""
+    left, top, right = bar
+    pixels = image.load()
+    colour = pixels[left, top]
+    return [any(pixels[x, y] != colour
+                for x in range(right - (slot + 1) * BUTTON_WIDTH, right - slot * BUTTON_WIDTH)
+                for y in range(top + 2, top + BAR_HEIGHT - 2))
+            for slot in range(3)]
 
 
 @unittest.skipUnless(ON_WESTON, "needs tests/e2e/with-weston.sh")

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "harbor/display/Display.h"
 
+struct wl_surface;
 struct xdg_toplevel;
 
 namespace harbor {
@@ -59,6 +61,15 @@ class Toplevel {
   virtual FrameExtents Frame() const = 0;
   // The xdg_toplevel under it, for a child's xdg_toplevel.set_parent.
   virtual xdg_toplevel* ShellToplevel() const = 0;
+
+  // The scale the window is drawn at, for a frame we draw ourselves.
+  virtual void SetScale(const PixelScale&) {}
+  // Whether surface is part of a frame we draw ourselves, whose input is
+  // ours to handle (libdecor handles its own).
+  virtual bool DrawsFrameOn(wl_surface*) const { return false; }
+  // The pointer's first button pressed at place, in units of that frame's
+  // surface, by the wl_pointer.button of this serial.
+  virtual void FramePressed(TPoint, std::uint32_t) {}
 };
 
 }  // namespace harbor

@@ -65,6 +65,9 @@ struct WaylandConnection::Listeners {
       if (version >= 3)
         self.compositor_ = Bind<wl_compositor>(registry, name, wl_compositor_interface, version,
                                                kCompositorVersion);
+    } else if (Named(interface, wl_subcompositor_interface) && !self.subcompositor_) {
+      self.subcompositor_ =
+          Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1);
     } else if (Named(interface, wl_shm_interface) && !self.shm_) {
       self.shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
     } else if (Named(interface, xdg_wm_base_interface) && !self.shell_) {
@@ -190,6 +193,7 @@ void WaylandConnection::Release() {
   if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
   if (shell_) xdg_wm_base_destroy(shell_);
   if (shm_) wl_shm_destroy(shm_);
+  if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
   if (compositor_) wl_compositor_destroy(compositor_);
   if (registry_) wl_registry_destroy(registry_);
   seat_ = nullptr;
@@ -198,6 +202,7 @@ void WaylandConnection::Release() {
   decorations_ = nullptr;
   shell_ = nullptr;
   shm_ = nullptr;
+  subcompositor_ = nullptr;
   compositor_ = nullptr;
   registry_ = nullptr;
   if (display_) {

@@ -30,6 +30,8 @@ class WaylandConnection {
 
   wl_display* Display() const { return display_; }
   wl_compositor* Compositor() const { return compositor_; }
+  // Null where the compositor offers no subsurfaces.
+  wl_subcompositor* Subcompositor() const { return subcompositor_; }
   wl_shm* Shm() const { return shm_; }
   xdg_wm_base* Shell() const { return shell_; }
   // Null where the compositor draws no frames (no xdg-decoration).
@@ -92,6 +94,7 @@ class WaylandConnection {
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_compositor* compositor_ = nullptr;
+  wl_subcompositor* subcompositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   xdg_wm_base* shell_ = nullptr;
   zxdg_decoration_manager_v1* decorations_ = nullptr;

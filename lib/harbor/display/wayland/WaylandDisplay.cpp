@@ -47,6 +47,16 @@ PixelScale WaylandDisplay::ScaleOf(WindowHandle window) const {
   return PixelScale(connection_.LargestScale());
 }
 
+std::optional<WindowHandle> WaylandDisplay::FrameOwner(wl_surface* surface) const {
+  for (const auto& [handle, window] : windows_)
+    if (window->Role().DrawsFrameOn(surface)) return handle;
+  return std::nullopt;
+}
+
+void WaylandDisplay::FramePressed(WindowHandle window, TPoint place, std::uint32_t serial) {
+  if (auto* found = windows_.FindIfAlive(window)) (*found)->Role().FramePressed(place, serial);
+}
+
 // The arrow over a window is drawn at its scale.
 void WaylandDisplay::Post(const DisplayEvent& event) {
   if (event.Kind == EventKind::Rescaled && seat_) seat_->Rescaled(event.Window);

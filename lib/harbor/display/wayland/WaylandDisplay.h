@@ -74,6 +74,8 @@ class WaylandDisplay final : public Display, private InputTarget, private Window
   // InputTarget
   std::optional<WindowHandle> WindowOf(wl_surface* surface) const override;
   PixelScale ScaleOf(WindowHandle window) const override;
+  std::optional<WindowHandle> FrameOwner(wl_surface* surface) const override;
+  void FramePressed(WindowHandle window, TPoint place, std::uint32_t serial) override;
   // and WindowHost
   void Post(const DisplayEvent& event) override;
 

@@ -64,23 +64,34 @@ struct WaylandSeat::Listeners {
                                wl_fixed_t x, wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
     seat.pointer_window_ = seat.target_.WindowOf(surface);
-    if (!seat.pointer_window_) return;
+    seat.frame_window_ = seat.pointer_window_ ? std::nullopt : seat.target_.FrameOwner(surface);
+    seat.frame_place_ = {int(std::floor(wl_fixed_to_double(x))),
+                         int(std::floor(wl_fixed_to_double(y)))};
+    if (!seat.pointer_window_ && !seat.frame_window_) return;
     seat.pointer_entered_ = serial;
     seat.ShowCursor();
-    seat.MovedTo(x, y);
+    if (seat.pointer_window_) seat.MovedTo(x, y);
   }
   static void wl_pointer_leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     Of(data).pointer_window_.reset();
+    Of(data).frame_window_.reset();
   }
   static void wl_pointer_motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
                                 wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
     if (seat.pointer_window_) seat.MovedTo(x, y);
+    seat.frame_place_ = {int(std::floor(wl_fixed_to_double(x))),
+                         int(std::floor(wl_fixed_to_double(y)))};
   }
-  static void wl_pointer_button(void* data, wl_pointer*, std::uint32_t, std::uint32_t,
+  // A press on a frame of ours is the frame's: it may move the window,
+  // which the compositor does only for the serial of that press.
+  static void wl_pointer_button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
                                 std::uint32_t code, std::uint32_t state) {
     WaylandSeat& seat = Of(data);
     const std::optional<MouseButton> button = ButtonOf(code);
+    if (seat.frame_window_ && button == MouseButton::Left &&
+        state == WL_POINTER_BUTTON_STATE_PRESSED)
+      seat.target_.FramePressed(*seat.frame_window_, seat.frame_place_, serial);
     if (!seat.pointer_window_ || !button) return;
     DisplayEvent event = seat.AtPointer(
         state == WL_POINTER_BUTTON_STATE_PRESSED ? EventKind::MouseDown : EventKind::MouseUp);
@@ -191,6 +202,7 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
     Release(pointer_);
     pointer_ = nullptr;
     pointer_window_.reset();
+    frame_window_.reset();
   }
   if (keyboard && !keyboard_) {
     keyboard_ = wl_seat_get_keyboard(seat);
@@ -213,12 +225,12 @@ void WaylandSeat::MovedTo(wl_fixed_t x, wl_fixed_t y) {
 // An arrow of a whole scale, the nearest above a fractional one: the
 // compositor shrinks it a little rather than blowing it up.
 void WaylandSeat::ShowCursor() {
-  const double scale = target_.ScaleOf(*pointer_window_).Factor();
+  const double scale = target_.ScaleOf(pointer_window_ ? *pointer_window_ : *frame_window_).Factor();
   cursor_.Show(pointer_, pointer_entered_, int(std::ceil(scale)));
 }
 
 void WaylandSeat::Rescaled(WindowHandle window) {
-  if (pointer_ && pointer_window_ == window) ShowCursor();
+  if (pointer_ && (pointer_window_ == window || frame_window_ == window)) ShowCursor();
 }
 
 DisplayEvent WaylandSeat::AtPointer(EventKind kind) const {

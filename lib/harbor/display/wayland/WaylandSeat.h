@@ -15,13 +15,16 @@ namespace harbor {
 class WaylandConnection;
 
 // Where the seat's input goes: the window behind a surface, where it is one
-// of ours (the frame libdecor draws is not), its scale, and the events it
-// makes.
+// of ours (the frame libdecor draws is not), its scale, the events it
+// makes, and the frames we draw ourselves.
 class InputTarget {
  public:
   virtual std::optional<WindowHandle> WindowOf(wl_surface* surface) const = 0;
   virtual PixelScale ScaleOf(WindowHandle window) const = 0;
   virtual void Post(const DisplayEvent& event) = 0;
+  // The window whose frame of ours surface is part of, and the press on it.
+  virtual std::optional<WindowHandle> FrameOwner(wl_surface* surface) const = 0;
+  virtual void FramePressed(WindowHandle window, TPoint place, std::uint32_t serial) = 0;
 
  protected:
   ~InputTarget() = default;
@@ -56,6 +59,8 @@ class WaylandSeat {
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   std::optional<WindowHandle> pointer_window_;
+  std::optional<WindowHandle> frame_window_;  // whose frame of ours the pointer is over
+  TPoint frame_place_;                        // in units of that frame's surface
   std::uint32_t pointer_entered_ = 0;  // the serial of its wl_pointer.enter
   std::optional<WindowHandle> keyboard_window_;
   int pointer_x_ = 0;  // in units

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "harbor/display/wayland/BoxFrameToplevel.h"
 #include "harbor/display/wayland/LibdecorToplevel.h"
 #include "harbor/display/wayland/WaylandConnection.h"
 #include "harbor/display/wayland/XdgToplevel.h"
@@ -78,13 +79,18 @@ WaylandWindow::~WaylandWindow() {
   wl_surface_destroy(surface_);
 }
 
+// A box of fixed size whose frame is the window's own gets a frame of ours
+// with its close button alone (BoxFrame).
 void WaylandWindow::MakeRole() {
   Toplevel::Listener& listener = *this;
-  if (frames_)
+  if (frames_ && sizing_.Fixed() && connection_.Subcompositor())
+    role_ = std::make_unique<BoxFrameToplevel>(connection_, surface_, app_id_, listener);
+  else if (frames_)
     role_ = std::make_unique<LibdecorToplevel>(*frames_, surface_, app_id_, listener);
   else
     role_ = std::make_unique<XdgToplevel>(connection_.Shell(), connection_.Decorations(),
                                           surface_, app_id_, listener);
+  role_->SetScale(scale_);
   role_->SetTitle(caption_);
   if (sizing_.Fixed()) role_->SetFixedSize(sizing_.Content());
 }
@@ -167,14 +173,20 @@ void WaylandWindow::Present(const TBitmap& client, std::span<const TRect> change
   if (!rects.empty()) presenter_.Present(client, rects, scale_);
 }
 
+// The buffer scale and the viewport's destination hold from commit to
+// commit: each is sent only as it changes, as every request costs a
+// closure of libwayland's to marshal.
 void WaylandWindow::Attach(ShmBuffer& buffer) {
   wl_surface_attach(surface_, static_cast<WaylandShmBuffer&>(buffer).Proxy(), 0, 0);
   attached_ = true;
   if (viewport_) {
     const TSize units = ClientSize();
-    wp_viewport_set_destination(viewport_, units.Width, units.Height);
+    if (units != shown_units_) wp_viewport_set_destination(viewport_, units.Width, units.Height);
+    shown_units_ = units;
   } else {
-    wl_surface_set_buffer_scale(surface_, std::max(1, buffer.Scale().Whole()));
+    const int scale = std::max(1, buffer.Scale().Whole());
+    if (scale != buffer_scale_) wl_surface_set_buffer_scale(surface_, scale);
+    buffer_scale_ = scale;
   }
 }
 
@@ -197,6 +209,7 @@ void WaylandWindow::FrameDone() {
 void WaylandWindow::Rescale(const PixelScale& scale) {
   if (scale == scale_) return;
   scale_ = scale;
+  role_->SetScale(scale);
   host_.Post(DisplayEvent::For(EventKind::Rescaled, handle_));
 }
 

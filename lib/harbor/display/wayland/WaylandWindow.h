@@ -53,6 +53,7 @@ class WaylandWindow final : private Toplevel::Listener, private SurfaceCalls {
 
   wl_surface* Surface() const { return surface_; }
   Toplevel& Role() { return *role_; }
+  const Toplevel& Role() const { return *role_; }
   bool DrawsItsFrame() const { return frames_ != nullptr; }
 
   void Show(ShowState state);
@@ -114,6 +115,8 @@ class WaylandWindow final : private Toplevel::Listener, private SurfaceCalls {
   PixelScale scale_;
   bool showing_ = false;  // mapped, or asked to be
   bool attached_ = false;
+  int buffer_scale_ = 1;  // as the surface has it (wl_surface.set_buffer_scale)
+  TSize shown_units_;     // the viewport's destination
   bool minimize_when_configured_ = false;
 };
 
