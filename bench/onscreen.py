@@ -160,15 +160,15 @@ class XServer:
 
 
 def measure(name, seconds):
-    spec = PROGRAMS[name]
+    program = PROGRAMS[name]
     xserver = XServer()
     with tempfile.TemporaryDirectory(prefix="onscreen-") as empty:
         started = time.monotonic()
         x_at_start = cpu_seconds(xserver.pid)
-        process = subprocess.Popen([spec["path"]], cwd=spec["folder"] or empty,
+        process = subprocess.Popen([program["path"]], cwd=program["folder"] or empty,
                                    stdout=subprocess.DEVNULL)
         try:
-            figures = observe(process, spec, seconds, started, xserver)
+            figures = observe(process, program, seconds, started, xserver)
             figures[BOTH_ALL] = cpu_seconds(process.pid) + cpu_seconds(xserver.pid) - x_at_start
             return figures
         finally:
@@ -176,11 +176,11 @@ def measure(name, seconds):
             process.wait()
 
 
-def first_frame(process, spec, started):
-    program_class = os.path.basename(spec["path"])
+def first_frame(process, program, started):
+    program_class = os.path.basename(program["path"])
     probe = subprocess.run(
         [f"{BUILD}/bench/onscreen/first_frame", program_class,
-         os.path.join(scenes.ASSETS, "sea.bmp"), *map(str, spec["sea_at"])],
+         os.path.join(scenes.ASSETS, "sea.bmp"), *map(str, program["sea_at"])],
         capture_output=True, text=True, check=False)
     if probe.returncode != 0:
         raise RuntimeError(f"{program_class}: {probe.stderr.strip()}")
@@ -188,12 +188,12 @@ def first_frame(process, spec, started):
             STARTUP_CPU: cpu_ms_so_far(process.pid)}
 
 
-def observe(process, spec, seconds, started, xserver):
-    figures = first_frame(process, spec, started)
-    window = xscreen.windows_of_class(os.path.basename(spec["path"]))[0]
+def observe(process, program, seconds, started, xserver):
+    figures = first_frame(process, program, started)
+    window = xscreen.windows_of_class(os.path.basename(program["path"]))[0]
     time.sleep(max(0.0, started + SETTLE_SECONDS - time.monotonic()))
 
-    run = spec["run"]()
+    run = program["run"]()
     steady_from = time.monotonic()
     cpu_from, x_from = cpu_ms_so_far(process.pid), xserver.cpu_ms()
     xserver.count_ticks(run, window, 0)

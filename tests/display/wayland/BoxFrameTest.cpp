@@ -14,20 +14,20 @@ constexpr int kWidth = 300;  // units
 TEST(BoxFrame, OnlyTheCloseButtonAtTheRightIsNotTheTitle) {
   struct Case {
     TPoint place;
-    BoxFrame::Part part;
+    BoxFrame::Region region;
   };
   const Case cases[] = {
-      {{0, 0}, BoxFrame::Part::Title},
-      {{150, 12}, BoxFrame::Part::Title},
-      {{kWidth - 33, 12}, BoxFrame::Part::Title},
-      {{kWidth - 32, 12}, BoxFrame::Part::CloseButton},
-      {{kWidth - 1, 0}, BoxFrame::Part::CloseButton},
-      {{kWidth - 1, 23}, BoxFrame::Part::CloseButton},
-      {{kWidth - 1, 24}, BoxFrame::Part::Title},  // below the bar: not the button
-      {{kWidth, 12}, BoxFrame::Part::Title},
+      {{0, 0}, BoxFrame::Region::Title},
+      {{150, 12}, BoxFrame::Region::Title},
+      {{kWidth - 33, 12}, BoxFrame::Region::Title},
+      {{kWidth - 32, 12}, BoxFrame::Region::CloseButton},
+      {{kWidth - 1, 0}, BoxFrame::Region::CloseButton},
+      {{kWidth - 1, 23}, BoxFrame::Region::CloseButton},
+      {{kWidth - 1, 24}, BoxFrame::Region::Title},  // below the bar: not the button
+      {{kWidth, 12}, BoxFrame::Region::Title},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BoxFrame::At(kWidth, c.place), c.part) << c.place.X << ", " << c.place.Y;
+    EXPECT_EQ(BoxFrame::At(kWidth, c.place), c.region) << c.place.X << ", " << c.place.Y;
 }
 
 // How many pixels of a device rectangle differ from the bar's colour.

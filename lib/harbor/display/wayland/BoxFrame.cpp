@@ -38,11 +38,11 @@ void PaintCross(TCanvas& canvas, const TRect& box, const PixelScale& scale, TCol
 BoxFrame::BoxFrame() = default;
 BoxFrame::~BoxFrame() = default;
 
-BoxFrame::Part BoxFrame::At(int width, TPoint place) {
+BoxFrame::Region BoxFrame::At(int width, TPoint place) {
   return place.X >= width - kButtonWidth && place.X < width && place.Y >= 0 &&
                  place.Y < kTitleHeight
-             ? Part::CloseButton
-             : Part::Title;
+             ? Region::CloseButton
+             : Region::Title;
 }
 
 // A title bar without its title is still a frame: where no font opens,

@@ -30,9 +30,9 @@ class BoxFrame {
   BoxFrame(const BoxFrame&) = delete;
   BoxFrame& operator=(const BoxFrame&) = delete;
 
-  enum class Part { Title, CloseButton };
+  enum class Region { Title, CloseButton };
   // What lies at place, in units of a title bar width units wide.
-  static Part At(int width, TPoint place);
+  static Region At(int width, TPoint place);
 
   // Draws the title bar of a window width units wide into bar, at scale:
   // bar takes the size of the bar in device pixels.

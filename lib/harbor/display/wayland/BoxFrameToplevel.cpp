@@ -121,7 +121,7 @@ void BoxFrameToplevel::PaintBar() {
 }
 
 void BoxFrameToplevel::FramePressed(TPoint place, std::uint32_t serial) {
-  if (BoxFrame::At(content_.Width, place) == BoxFrame::Part::CloseButton)
+  if (BoxFrame::At(content_.Width, place) == BoxFrame::Region::CloseButton)
     listener_.CloseRequested();
   else if (connection_.Seat())
     xdg_toplevel_move(toplevel_, connection_.Seat(), serial);
