@@ -28,7 +28,10 @@ step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSEA_WERROR=ON -DSEA_SANITIZE=ON \
   -DBUILD_TESTING=ON -DSEA_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# Debian's libraries are built without frame pointers: a leak's stack is
+# unwound the slow way, so that it reaches past libwayland to the library
+# that lost the memory, which is what tools/lsan.supp names.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -23,16 +23,25 @@ using ::testing::ElementsAre;
 
 class ScreenDisplay : public ScreenTest {
  protected:
-  // Moves the pointer over the window, and waits until the window hears
-  // it is there.
+  // Moves the pointer over the window until the window hears it there. A
+  // desktop may say where a window it has just shown will be before it is
+  // there, or move it again once it is: a move that ends elsewhere in the
+  // window is made again.
   void MovePointer(WindowHandle window, int x, int y) {
-    Desktop().MovePointer(On(window), x, y);
-    WaitUntil(
-        [&] {
-          const auto moved = LastSeen(window, EventKind::MouseMove);
-          return moved && moved->X == x && moved->Y == y;
-        },
-        "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    const auto there = [&] {
+      const auto moved = LastSeen(window, EventKind::MouseMove);
+      return moved && moved->X == x && moved->Y == y;
+    };
+    for (int tries = 0; tries < 10 && !there(); ++tries) {
+      Desktop().MovePointer(On(window), x, y);
+      HoldsWithin(there, Milliseconds(1500));
+    }
+    WaitUntil(there, "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  }
+  // Where the window last heard the pointer.
+  TPoint PointerPlace(WindowHandle window) const {
+    const auto moved = LastSeen(window, EventKind::MouseMove);
+    return moved ? TPoint{moved->X, moved->Y} : TPoint{-1, -1};
   }
   // The next key the window hears of other than a modifier.
   DisplayEvent NextKey(WindowHandle window) {
@@ -79,7 +88,6 @@ void Paint(TBitmap& picture, Pixel (*pattern)(int, int), std::span<const TRect> 
         if (r.Contains(x, y)) picture.ScanLine(y)[x] = pattern(x, y);
   picture.Changed();
 }
-
 
 // The whole picture, then rounds of rectangles: a display that keeps more
 // than one picture of the window (as the Wayland display does, while the
@@ -199,7 +207,9 @@ TEST_F(ScreenDisplay, FocusMovesToABoxAndBack) {
   EXPECT_TRUE(Desktop().Focused(On(main)));
 }
 
-// A place in units, whatever the output's scale.
+// A place in units, whatever the output's scale: the place where the window
+// heard the pointer last (a desktop that moves the window under the pointer
+// tells it the pointer's new place before the press).
 TEST_F(ScreenDisplay, MouseEventsCarryTheClientPlace) {
   const WindowHandle window = Open("mouse", Bounds(50, 50, 300, 200));
   ShowAndSettle(window);
@@ -212,8 +222,7 @@ TEST_F(ScreenDisplay, MouseEventsCarryTheClientPlace) {
     for (const EventKind kind : {EventKind::MouseDown, EventKind::MouseUp}) {
       const DisplayEvent event = WaitFor(window, kind);
       EXPECT_EQ(event.Button, button);
-      EXPECT_EQ(event.X, 31);
-      EXPECT_EQ(event.Y, 41);
+      EXPECT_EQ((TPoint{event.X, event.Y}), PointerPlace(window));
     }
   }
   for (const int notches : {1, -1}) {
@@ -222,8 +231,7 @@ TEST_F(ScreenDisplay, MouseEventsCarryTheClientPlace) {
     const DisplayEvent event = WaitFor(window, EventKind::Wheel);
     EXPECT_EQ(event.WheelY, notches);
     EXPECT_EQ(event.WheelX, 0);
-    EXPECT_EQ(event.X, 31);
-    EXPECT_EQ(event.Y, 41);
+    EXPECT_EQ((TPoint{event.X, event.Y}), PointerPlace(window));
   }
 }
 

@@ -11,6 +11,8 @@
 
 namespace harbor {
 
+void PrintTo(const TPoint& point, std::ostream* os) { *os << "(" << point.X << ", " << point.Y << ")"; }
+
 void PrintTo(const TSize& size, std::ostream* os) { *os << size.Width << " x " << size.Height; }
 
 void PrintTo(const TRect& rect, std::ostream* os) {
@@ -134,20 +136,25 @@ void ScreenTest::HandleEventsFor(Milliseconds time) {
   }
 }
 
-// One deadline for the whole wait: events that keep coming without the
-// condition ever holding are as much a failure as no events at all.
-void ScreenTest::WaitUntil(const std::function<bool()>& condition, const std::string& what) {
-  const TimePoint give_up = display_->Now() + kGiveUp;
+bool ScreenTest::HoldsWithin(const std::function<bool()>& condition, Milliseconds time) {
+  const TimePoint until = display_->Now() + time;
   while (!condition()) {
-    const auto event = display_->WaitEvent({give_up});
-    if (!event) {
-      std::ostringstream seen;
-      for (const DisplayEvent& e : events_) seen << " " << int(e.Kind) << "@" << e.Window << "(" << e.X << "," << e.Y << ")";
-      FAIL() << "gave up waiting for " << what << "; seen:" << seen.str();
-    }
+    const auto event = display_->WaitEvent({until});
+    if (!event) return false;
     events_.push_back(*event);
     Answer(*event);
   }
+  return true;
+}
+
+// One deadline for the whole wait: events that keep coming without the
+// condition ever holding are as much a failure as no events at all.
+void ScreenTest::WaitUntil(const std::function<bool()>& condition, const std::string& what) {
+  if (HoldsWithin(condition, kGiveUp)) return;
+  std::ostringstream seen;
+  for (const DisplayEvent& e : events_)
+    seen << " " << int(e.Kind) << "@" << e.Window << "(" << e.X << "," << e.Y << ")";
+  FAIL() << "gave up waiting for " << what << "; seen:" << seen.str();
 }
 
 bool ScreenTest::Seen(WindowHandle window, EventKind kind) const {

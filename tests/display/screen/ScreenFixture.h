@@ -16,6 +16,7 @@
 namespace harbor {
 
 // Readable values in failure messages.
+void PrintTo(const TPoint& point, std::ostream* os);
 void PrintTo(const TSize& size, std::ostream* os);
 void PrintTo(const TRect& rect, std::ostream* os);
 void PrintTo(const FrameExtents& frame, std::ostream* os);
@@ -62,6 +63,9 @@ class ScreenTest : public ::testing::Test {
   // Waits for events until condition holds; fails when it does not hold
   // within a generous time.
   void WaitUntil(const std::function<bool()>& condition, const std::string& what);
+  // Handles events until condition holds or that time has passed; whether
+  // it holds.
+  bool HoldsWithin(const std::function<bool()>& condition, Milliseconds time);
   // The first event of this kind for this window from now on.
   DisplayEvent WaitFor(WindowHandle window, EventKind kind);
   bool Seen(WindowHandle window, EventKind kind) const;
