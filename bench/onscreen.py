@@ -4,6 +4,11 @@ inside tests/e2e/with-xvfb.sh --wm.
 
 usage: onscreen.py SECONDS RUNS
 
+Where SEA_BEFORE names another build folder, its seablit and seaslide run
+in the same rounds ("seablit before", "seaslide before"), for a change's
+figures before and after in one run, as ratios; the targets are this
+build's alone.
+
 The programs run one after another, in an order that turns round each
 round, RUNS times each, for SECONDS each. For each run: the time from
 starting the program to the sea on the screen, and the program's CPU until
@@ -139,6 +144,12 @@ PROGRAMS = {
     "seaslide": dict(path=f"{BUILD}/slide/seaslide", folder=None, sea_at=scenes.SLIDE_SEA_AT,
                      run=SlideRun, tick_seconds=scenes.SLIDE_STEP_SECONDS),
 }
+BEFORE = os.environ.get("SEA_BEFORE")
+if BEFORE:
+    PROGRAMS["seablit before"] = dict(PROGRAMS["seablit"],
+                                      path=os.path.join(os.path.abspath(BEFORE), "blit/seablit"))
+    PROGRAMS["seaslide before"] = dict(
+        PROGRAMS["seaslide"], path=os.path.join(os.path.abspath(BEFORE), "slide/seaslide"))
 
 
 class XServer:
@@ -234,15 +245,20 @@ def report(seconds, results):
     runs = len(results["plain"])
     print(f"\nOn Xvfb with openbox, {runs} runs of {seconds:g} s each, medians:\n")
     header = [*results, *(f"{name}/plain" for name in programs)]
-    print(f"{'':42}" + "".join(f"{column:>15}" for column in header))
+    widths = [max(15, len(column) + 2) for column in header]
+    print(f"{'':42}" + "".join(f"{column:>{w}}" for column, w in zip(header, widths)))
     for key in middle["plain"]:
         values = [middle[name][key] for name in results]
-        ratios = [middle[name][key] / middle["plain"][key] for name in programs]
-        print(f"{key:42}" + "".join(f"{v:>15.2f}" for v in values) +
-              "".join(f"{r:>15.2f}" for r in ratios))
+        values += [middle[name][key] / middle["plain"][key] for name in programs]
+        print(f"{key:42}" + "".join(f"{v:>{w}.2f}" for v, w in zip(values, widths)))
+    for name in (n for n in programs if n.endswith(" before")):
+        after = name.removesuffix(" before")
+        print(f"\n{after}, after / before (same run):")
+        for key in middle[after]:
+            print(f"{key:42}{middle[after][key] / middle[name][key]:>15.2f}")
     print()
     all_met = True
-    for name in programs:
+    for name in (n for n in programs if not n.endswith(" before")):
         checks = [(f"{key} at most {bound:g} x the plain program's",
                    middle[name][key] <= bound * middle["plain"][key]) for key, bound in TARGETS]
         checks.append(("ticks a second as the timer's, within a tick and 1%",

@@ -11,7 +11,9 @@
 # exits 3 when a program misses a target: its first frame within 0.7 times
 # the plain program's, its CPU until then and its peak memory no more than
 # the plain program's, program and X server together at most 0.75 times as
-# busy while animating, and ticks at the timer's rate.
+# busy while animating, and ticks at the timer's rate. With SEA_BEFORE
+# naming another build folder, that build's programs run in the same rounds,
+# for a change's figures before and after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1-20}

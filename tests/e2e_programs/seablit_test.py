@@ -21,6 +21,9 @@ import xscreen
 
 TITLE = "Движение судна"
 MEASURE_SECONDS = 5.0
+# Loaded with the first text the program shapes: a window of pictures alone
+# shapes none, the failure box its message.
+SHAPING_LIBRARIES = ("libraqm", "libharfbuzz", "libunibreak")
 
 
 def area_of(shot):
@@ -124,6 +127,12 @@ class SeaWindow(unittest.TestCase):
     def test_ship_crosses_the_sea_a_pixel_a_tick_leaving_no_trace(self):
         measure_crossing(self, self.program, lambda: xscreen.capture(self.window))
 
+    def test_maps_no_shaping_library_while_it_draws_no_text(self):
+        xscreen.wait_for("the sea", lambda: find_sea(xscreen.capture(self.window).image,
+                                                     scenes.load("sea.bmp"), (0, 0), 40), 5.0)
+        for library in SHAPING_LIBRARIES:
+            self.assertFalse(processes.maps_library(self.program.process.pid, library), library)
+
     def test_closing_through_the_window_manager_ends_it_with_0_within_a_second(self):
         xscreen.close_through_window_manager(self.window)
         self.assertEqual(self.program.outcome(timeout=1.0), (0, ""))
@@ -221,6 +230,11 @@ class MissingSea(unittest.TestCase):
         self.assertIsNone(scenes.first_difference(second.image, first.image))
         self.assertTrue(xscreen.is_mapped(box))
         program.assert_running()
+
+    def test_the_box_loads_the_shaping_libraries_for_its_text(self):
+        program, _, _ = self.start()
+        for library in SHAPING_LIBRARIES:
+            self.assertTrue(processes.maps_library(program.process.pid, library), library)
 
     def test_the_message_also_goes_to_standard_error_as_one_line(self):
         program, _, _ = self.start()

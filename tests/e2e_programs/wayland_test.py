@@ -20,6 +20,7 @@ import unittest
 
 from PIL import Image
 
+import processes
 import programs
 import python_tests
 import scenes
@@ -334,12 +335,6 @@ class FrameLeftToTheWindow(unittest.TestCase):
         self.assertEqual(program.outcome(timeout=5.0), (0, ""))
 
 
-def mapped(pid, library):
-    """Whether the process has the library mapped."""
-    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
-        return library in maps.read()
-
-
 @unittest.skipUnless(ON_SWAY, "needs tests/e2e/with-sway.sh")
 class Arrow(unittest.TestCase):
     """The pointer's arrow comes from the user's cursor theme, loaded alone
@@ -366,7 +361,7 @@ class Arrow(unittest.TestCase):
                                         before)),
                          {(str(BLIT_SIZE[0] * scale), str(BLIT_SIZE[1] * scale))},
                          "buffers other than the window's before the pointer came")
-        self.assertFalse(mapped(program.process.pid, "libXcursor"))
+        self.assertFalse(processes.maps_library(program.process.pid, "libXcursor"))
 
         pointer.move_over(window, 200, 150)
 
@@ -382,7 +377,7 @@ class Arrow(unittest.TestCase):
         side = self.SIZE * scale
         self.assertRegex(text, rf"create_buffer\(new id wl_buffer@\d+, 0, {side}, {side}, "
                                rf"{side * 4}, 0\)", "no ARGB arrow of the scaled size")
-        self.assertFalse(mapped(program.process.pid, "libXcursor"),
+        self.assertFalse(processes.maps_library(program.process.pid, "libXcursor"),
                          "libXcursor stays open after the arrow is loaded")
         program.assert_running()
 

@@ -14,3 +14,9 @@ def has_open(pid, path):
         except FileNotFoundError:
             pass
     return False
+
+
+def maps_library(pid, library):
+    """Whether the process has a library of that name mapped."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+        return library in maps.read()

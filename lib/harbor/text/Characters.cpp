@@ -1,13 +1,13 @@
 #include "harbor/text/Characters.h"
 
-#include <hb.h>
-
+#include "harbor/text/ShapingLibraries.h"
 #include "harbor/text/Utf8.h"
 
 namespace harbor {
 
 bool BelongsWithPrevious(char32_t c) {
-  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), hb_codepoint_t(c))) {
+  const ShapingLibraries& hb = ShapingLibraries::Get();
+  switch (hb.hb_unicode_general_category(hb.hb_unicode_funcs_get_default(), hb_codepoint_t(c))) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:

@@ -2,8 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb.h>
-#include <raqm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "harbor/text/Font.h"
 #include "harbor/text/FontFallback.h"
 #include "harbor/text/GlyphPainter.h"
+#include "harbor/text/ShapingLibraries.h"
 #include "harbor/text/Utf8.h"
 
 namespace harbor {
@@ -29,7 +28,8 @@ bool Has(FT_Face face, char32_t c) { return FT_Get_Char_Index(face, FT_ULong(c))
 // run they stay in the run's face, as toolkits keep a run of Arabic words
 // in one font rather than switching for each space.
 bool OfNoScript(char32_t c) {
-  return hb_unicode_script(hb_unicode_funcs_get_default(), hb_codepoint_t(c)) ==
+  const ShapingLibraries& hb = ShapingLibraries::Get();
+  return hb.hb_unicode_script(hb.hb_unicode_funcs_get_default(), hb_codepoint_t(c)) ==
          HB_SCRIPT_COMMON;
 }
 
@@ -68,7 +68,7 @@ std::vector<FaceRange> FacesOf(const Font& font, std::string_view utf8) {
 }
 
 struct RaqmDeleter {
-  void operator()(raqm_t* rq) const { raqm_destroy(rq); }
+  void operator()(raqm_t* rq) const { ShapingLibraries::Get().raqm_destroy(rq); }
 };
 
 raqm_direction_t RaqmDirection(TextDirection direction) {
@@ -92,20 +92,21 @@ FT_Int32 LoadFlags(FT_Face face) {
 ShapedText::ShapedText(const Font& font, std::string_view utf8, TextDirection direction)
     : font_(font), length_(utf8.size()), ascent_(font.Ascent()), height_(font.TextHeight(utf8)) {
   if (utf8.empty()) return;
-  const std::unique_ptr<raqm_t, RaqmDeleter> rq(raqm_create());
-  if (!rq || !raqm_set_text_utf8(rq.get(), utf8.data(), utf8.size()) ||
-      !raqm_set_par_direction(rq.get(), RaqmDirection(direction)))
+  const ShapingLibraries& raqm = ShapingLibraries::Get();
+  const std::unique_ptr<raqm_t, RaqmDeleter> rq(raqm.raqm_create());
+  if (!rq || !raqm.raqm_set_text_utf8(rq.get(), utf8.data(), utf8.size()) ||
+      !raqm.raqm_set_par_direction(rq.get(), RaqmDirection(direction)))
     return;
   const std::string& language = font.Fallback() ? font.Fallback()->Language() : std::string();
-  if (!language.empty()) raqm_set_language(rq.get(), language.c_str(), 0, utf8.size());
+  if (!language.empty()) raqm.raqm_set_language(rq.get(), language.c_str(), 0, utf8.size());
   for (const FaceRange& range : FacesOf(font, utf8))
-    raqm_set_freetype_face_range(rq.get(), range.Face, range.Start, range.Length);
+    raqm.raqm_set_freetype_face_range(rq.get(), range.Face, range.Start, range.Length);
   // Advances as the glyphs are drawn: hinted, in whole pixels, so that the
   // digits of the window font keep the one width the layout measures.
-  raqm_set_freetype_load_flags(rq.get(), FT_LOAD_DEFAULT);
-  if (!raqm_layout(rq.get())) return;
+  raqm.raqm_set_freetype_load_flags(rq.get(), FT_LOAD_DEFAULT);
+  if (!raqm.raqm_layout(rq.get())) return;
   std::size_t count = 0;
-  const raqm_glyph_t* glyphs = raqm_get_glyphs(rq.get(), &count);
+  const raqm_glyph_t* glyphs = raqm.raqm_get_glyphs(rq.get(), &count);
   std::int64_t pen = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const raqm_glyph_t& g = glyphs[i];

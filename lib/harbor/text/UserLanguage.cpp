@@ -24,7 +24,7 @@ std::string LanguageOfLocale(const std::string& locale) {
   const std::size_t underscore = name.find('_');
   std::string language = name.substr(0, underscore);
   if (underscore != std::string::npos && TerritoryCounts(language))
-    language += "-" + name.substr(underscore + 1);
+    language.append("-").append(name, underscore + 1);
   std::transform(language.begin(), language.end(), language.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
   return language;
