@@ -30,29 +30,29 @@ class Library {
 };
 
 ShapingLibraries Load() {
-  ShapingLibraries l;
+  ShapingLibraries loaded;
   const Library raqm("libraqm.so.0");
-  raqm.Resolve(l.raqm_create, "raqm_create");
-  raqm.Resolve(l.raqm_destroy, "raqm_destroy");
-  raqm.Resolve(l.raqm_set_text_utf8, "raqm_set_text_utf8");
-  raqm.Resolve(l.raqm_set_par_direction, "raqm_set_par_direction");
-  raqm.Resolve(l.raqm_set_language, "raqm_set_language");
-  raqm.Resolve(l.raqm_set_freetype_face_range, "raqm_set_freetype_face_range");
-  raqm.Resolve(l.raqm_set_freetype_load_flags, "raqm_set_freetype_load_flags");
-  raqm.Resolve(l.raqm_layout, "raqm_layout");
-  raqm.Resolve(l.raqm_get_glyphs, "raqm_get_glyphs");
+  raqm.Resolve(loaded.raqm_create, "raqm_create");
+  raqm.Resolve(loaded.raqm_destroy, "raqm_destroy");
+  raqm.Resolve(loaded.raqm_set_text_utf8, "raqm_set_text_utf8");
+  raqm.Resolve(loaded.raqm_set_par_direction, "raqm_set_par_direction");
+  raqm.Resolve(loaded.raqm_set_language, "raqm_set_language");
+  raqm.Resolve(loaded.raqm_set_freetype_face_range, "raqm_set_freetype_face_range");
+  raqm.Resolve(loaded.raqm_set_freetype_load_flags, "raqm_set_freetype_load_flags");
+  raqm.Resolve(loaded.raqm_layout, "raqm_layout");
+  raqm.Resolve(loaded.raqm_get_glyphs, "raqm_get_glyphs");
 
   const Library harfbuzz("libharfbuzz.so.0");
-  harfbuzz.Resolve(l.hb_unicode_funcs_get_default, "hb_unicode_funcs_get_default");
-  harfbuzz.Resolve(l.hb_unicode_general_category, "hb_unicode_general_category");
-  harfbuzz.Resolve(l.hb_unicode_script, "hb_unicode_script");
+  harfbuzz.Resolve(loaded.hb_unicode_funcs_get_default, "hb_unicode_funcs_get_default");
+  harfbuzz.Resolve(loaded.hb_unicode_general_category, "hb_unicode_general_category");
+  harfbuzz.Resolve(loaded.hb_unicode_script, "hb_unicode_script");
 
   const Library unibreak("libunibreak.so.1");
   decltype(&::init_linebreak) init_linebreak = nullptr;
   unibreak.Resolve(init_linebreak, "init_linebreak");
-  unibreak.Resolve(l.set_linebreaks_utf8, "set_linebreaks_utf8");
+  unibreak.Resolve(loaded.set_linebreaks_utf8, "set_linebreaks_utf8");
   init_linebreak();
-  return l;
+  return loaded;
 }
 
 }  // namespace
