@@ -17,15 +17,12 @@
 #include "harbor/text/FontFallback.h"
 #include "harbor/text/ShapedText.h"
 #include "harbor/text/Utf8.h"
+#include "support/CodePoints.h"
 
 namespace harbor {
 namespace {
 
-std::vector<char32_t> CodePoints(std::string_view text) {
-  std::vector<char32_t> points;
-  while (!text.empty()) points.push_back(TakeCodePoint(text));
-  return points;
-}
+using testing::CodePoints;
 
 std::string Family(const FT_FaceRec_* face) { return face->family_name; }
 

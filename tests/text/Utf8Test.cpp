@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "harbor/text/Utf8.h"
+#include "support/CodePoints.h"
 
 namespace harbor {
 namespace {
 
-std::vector<char32_t> CodePoints(std::string_view text) {
-  std::vector<char32_t> points;
-  while (!text.empty()) points.push_back(TakeCodePoint(text));
-  return points;
-}
+using testing::CodePoints;
 
 TEST(TakeCodePoint, ReadsWellFormedTextAndReplacesEachBadByte) {
   struct Case {
