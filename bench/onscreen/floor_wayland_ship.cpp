@@ -23,53 +23,15 @@
 
 #include "harbor/bmp/LoadPicture.h"
 #include "harbor/graphics/Bitmap.h"
+#include "floor_ship.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
 
-constexpr int kWidth = 370;
-constexpr int kHeight = 267;
-constexpr int kAreaX = 8;
-constexpr int kAreaY = 8;
-constexpr int kAreaWidth = 326;
-constexpr int kAreaHeight = 241;
-constexpr int kShipY = 100;
-constexpr long kStepNs = 50'000'000;
+using namespace floor_ship;
+
 constexpr std::uint32_t kFace = 0xFFD4D0C8;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-
-struct Run {
-  int Start;
-  int Length;
-};
-
-struct Ship {
-  int Width = 0;
-  std::vector<std::vector<Run>> Rows;
-  int InkTop = 0;
-  int InkBottom = 0;
-  const harbor::TBitmap* Picture = nullptr;
-};
-
-Ship KeyedShip(const harbor::TBitmap& picture) {
-  Ship ship{picture.Width(), {}, picture.Height(), 0, &picture};
-  const harbor::Pixel key = picture.ScanLine(1)[1];
-  ship.Rows.resize(std::size_t(picture.Height()));
-  for (int y = 0; y < picture.Height(); ++y) {
-    const harbor::Pixel* row = picture.ScanLine(y);
-    for (int x = 0; x < ship.Width;) {
-      if (row[x] == key) { ++x; continue; }
-      const int start = x;
-      while (x < ship.Width && row[x] != key) ++x;
-      ship.Rows[std::size_t(y)].push_back({start, x - start});
-    }
-    if (!ship.Rows[std::size_t(y)].empty()) {
-      ship.InkTop = std::min(ship.InkTop, y);
-      ship.InkBottom = y + 1;
-    }
-  }
-  return ship;
-}
 
 struct Buffer {
   wl_buffer* Proxy = nullptr;
